@@ -1,0 +1,135 @@
+#include "engine/UnicodeText.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+
+#include <memory>
+
+namespace UnicodeText {
+
+namespace {
+
+// Break iterators are costly to make and not thread-safe, so each thread keeps its own.
+icu::BreakIterator& characterIterator()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return *iterator;
+}
+
+bool isSingleCodePoint(const icu::UnicodeString& character)
+{
+    return character.length() > 0 && character.moveIndex32(0, 1) == character.length();
+}
+
+} // namespace
+
+icu::UnicodeString toIcu(const QString& text)
+{
+    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+icu::UnicodeString upperCased(const icu::UnicodeString& text)
+{
+    icu::UnicodeString copy(text);
+    return copy.toUpper(icu::Locale::getRoot());
+}
+
+icu::UnicodeString lowerCased(const icu::UnicodeString& text)
+{
+    icu::UnicodeString copy(text);
+    return copy.toLower(icu::Locale::getRoot());
+}
+
+icu::UnicodeString trimmed(const icu::UnicodeString& text)
+{
+    int32_t start = 0;
+    int32_t end = text.length();
+    while (start < end && u_isUWhiteSpace(text.char32At(start)))
+        start = text.moveIndex32(start, 1);
+    while (end > start) {
+        const int32_t previous = text.moveIndex32(end, -1);
+        if (!u_isUWhiteSpace(text.char32At(previous)))
+            break;
+        end = previous;
+    }
+    return icu::UnicodeString(text, start, end - start);
+}
+
+bool isBlank(const icu::UnicodeString& text)
+{
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        if (!u_isUWhiteSpace(text.char32At(i)))
+            return false;
+    }
+    return true;
+}
+
+int32_t characterLength(const icu::UnicodeString& text, int32_t start)
+{
+    icu::BreakIterator& iterator = characterIterator();
+    iterator.setText(text);
+    const int32_t end = iterator.following(start);
+    return (end == icu::BreakIterator::DONE ? text.length() : end) - start;
+}
+
+void forEachCharacter(const icu::UnicodeString& text, const std::function<void(int32_t, int32_t)>& visit)
+{
+    icu::BreakIterator& iterator = characterIterator();
+    iterator.setText(text);
+    int32_t start = iterator.first();
+    for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; start = end, end = iterator.next())
+        visit(start, end);
+}
+
+int32_t characterCount(const icu::UnicodeString& text)
+{
+    int32_t count = 0;
+    forEachCharacter(text, [&count](int32_t, int32_t) { ++count; });
+    return count;
+}
+
+bool isLowercase(const icu::UnicodeString& character)
+{
+    if (character.isEmpty())
+        return false;
+    if (isSingleCodePoint(character) && u_hasBinaryProperty(character.char32At(0), UCHAR_LOWERCASE))
+        return true;
+    return lowerCased(character) == character && upperCased(character) != character;
+}
+
+bool isUppercase(const icu::UnicodeString& character)
+{
+    if (character.isEmpty())
+        return false;
+    if (isSingleCodePoint(character) && u_hasBinaryProperty(character.char32At(0), UCHAR_UPPERCASE))
+        return true;
+    return upperCased(character) == character && lowerCased(character) != character;
+}
+
+bool isWhiteSpace(const icu::UnicodeString& character)
+{
+    return !character.isEmpty() && u_isUWhiteSpace(character.char32At(0));
+}
+
+int32_t upperCaseCharacterIfLower(icu::UnicodeString& text, int32_t start)
+{
+    const int32_t length = characterLength(text, start);
+    const icu::UnicodeString character(text, start, length);
+    if (!isLowercase(character))
+        return length;
+    const icu::UnicodeString upper = upperCased(character);
+    text.replace(start, length, upper);
+    return upper.length();
+}
+
+} // namespace UnicodeText

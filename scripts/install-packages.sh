@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building and testing Vumo need. Safe to run again.
+set -euo pipefail
+
+build_packages=(
+    cmake ninja-build pkg-config g++ clang-format
+    qt6-base-dev libicu-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+packages=("${build_packages[@]}")
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo_cmd=(sudo)
+fi
+apt_options=(-o DPkg::Lock::Timeout=300 -y -q)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo_cmd[@]}" apt-get "${apt_options[@]}" update
+"${sudo_cmd[@]}" apt-get "${apt_options[@]}" install --no-install-recommends "${missing[@]}"
