@@ -8,7 +8,12 @@ build_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
 )
 
-packages=("${build_packages[@]}")
+# What the tests start or drive: a display and a window manager.
+test_packages=(
+    xvfb xauth openbox x11-utils xdotool
+)
+
+packages=("${build_packages[@]}" "${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

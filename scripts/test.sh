@@ -7,6 +7,22 @@ jobs=$(nproc)
 
 bash "$root/scripts/install-packages.sh"
 
+# Each file in scripts/services/ starts one service the tests need (a display, an audio server, ...),
+# exports what the tests need to reach it, and adds its own clean-up to `stop_services`.
+stop_services=()
+run_stop_services() {
+    local i
+    for ((i = ${#stop_services[@]} - 1; i >= 0; i--)); do
+        eval "${stop_services[i]}" || true
+    done
+}
+trap run_stop_services EXIT
+for service in "$root"/scripts/services/*.sh; do
+    [ -e "$service" ] || continue
+    # shellcheck source=/dev/null
+    source "$service"
+done
+
 run_suite() {
     local dir=$1
     shift

@@ -1,0 +1,13 @@
+# Sourced by scripts/test.sh: an X server (Xvfb) with a window manager for the X11 backend tests.
+# Tests that need it read VUMO_TEST_DISPLAY; the others stay on the offscreen platform.
+vumo_x11_fd_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$vumo_x11_fd_file" >/tmp/vumo-xvfb.log 2>&1 &
+vumo_xvfb_pid=$!
+stop_services+=("kill $vumo_xvfb_pid; rm -f $vumo_x11_fd_file")
+for _ in $(seq 100); do
+    [ -s "$vumo_x11_fd_file" ] && DISPLAY=":$(cat "$vumo_x11_fd_file")" xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+export VUMO_TEST_DISPLAY=":$(tr -d '\n' <"$vumo_x11_fd_file")"
+DISPLAY=$VUMO_TEST_DISPLAY openbox >/tmp/vumo-openbox.log 2>&1 &
+stop_services+=("kill $!")
