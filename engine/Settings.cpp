@@ -304,3 +304,9 @@ void Settings::setFnUsageType(qint64 usage)
 {
     m_hiToolbox.setInteger(fnUsageTypeKey, usage);
 }
+
+QString Settings::fnKey() const
+{
+    const QString name = m_standard.string(fnKeyKey).value_or(QString());
+    return name.isEmpty() ? QString::fromLatin1(defaultFnKey) : name;
+}

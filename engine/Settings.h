@@ -35,10 +35,12 @@ public:
     static constexpr const char* heroCardDismissedKey = "vumoHeroCardDismissed";
     static constexpr const char* previousFnUsageKey = "vumo_previous_fn_usage";
     static constexpr const char* fnUsageTypeKey = "AppleFnUsageType";
+    static constexpr const char* fnKeyKey = "vumoFnKey";
 
     static constexpr const char* defaultPrimaryLanguage = "no";
     static constexpr const char* defaultSelectedLanguages = "no,sv,da,fi,en";
     static constexpr const char* defaultMode = "accurate";
+    static constexpr const char* defaultFnKey = "KEY_FN";
 
     // `hiToolbox` is the system keyboard domain that holds "AppleFnUsageType".
     Settings(Defaults& standard, Defaults& hiToolbox);
@@ -89,6 +91,7 @@ public:
     void setPreviousFnUsage(qint64 usage);
     qint64 fnUsageType() const; // 2 when the keyboard domain cannot be opened
     void setFnUsageType(qint64 usage);
+    QString fnKey() const; // the evdev key name that acts as Fn ("vumoFnKey"); empty reads as the default
 
     // Writes a JSON-text list the way every writer must: compact, or nothing when serialising fails.
     void setJsonText(const QString& key, const QJsonValue& value);

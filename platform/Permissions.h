@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Whether the key tap may read the keyboards, the stand-in for being trusted for Accessibility.
+class Permissions
+{
+public:
+    virtual ~Permissions() = default;
+    virtual bool isTrusted() const = 0;
+    // What the trust prompt tells the user to do.
+    virtual QString howToGrant() const = 0;
+};

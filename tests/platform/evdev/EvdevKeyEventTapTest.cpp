@@ -1,0 +1,128 @@
+#include "platform/evdev/EvdevKeyEventTap.h"
+
+#include "tests/support/TempDir.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace {
+
+// A named pipe in place of /dev/input/eventN; the test holds its writing end.
+struct FakeDevice
+{
+    int writeEnd = -1;
+    explicit FakeDevice(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        EXPECT_EQ(::mkfifo(name.constData(), 0600), 0);
+        writeEnd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC); // O_RDWR: no wait for a reader
+        EXPECT_GE(writeEnd, 0);
+    }
+    ~FakeDevice() { unplug(); }
+    void send(unsigned short code, int value)
+    {
+        input_event events[2] = {};
+        events[0].type = EV_KEY;
+        events[0].code = code;
+        events[0].value = value;
+        events[1].type = EV_SYN;
+        ASSERT_EQ(::write(writeEnd, events, sizeof(events)), ssize_t(sizeof(events)));
+    }
+    void unplug()
+    {
+        if (writeEnd >= 0)
+            ::close(writeEnd);
+        writeEnd = -1;
+    }
+};
+
+struct Rig
+{
+    TempDir dir;
+    EvdevKeyEventTap tap{{dir.path(), KEY_FN, [](int, int) { return true; }}};
+    std::vector<quint64> seen;
+    bool start()
+    {
+        return tap.start({[this](KeyEventTap::EventType, quint64 flags) {
+                              seen.push_back(flags);
+                              return KeyEventTap::Verdict::swallow;
+                          },
+                          {}});
+    }
+    [[nodiscard]] bool waitForFlags(std::vector<quint64> expected)
+    {
+        return QTest::qWaitFor([&] { return seen == expected; }, 2000);
+    }
+};
+
+} // namespace
+
+TEST(EvdevKeyEventTap, noReadableKeyboardMeansNoTap)
+{
+    Rig rig;
+    EXPECT_FALSE(rig.start());
+    EvdevKeyEventTap missing({QStringLiteral("/nonexistent/input"), KEY_FN, {}});
+    EXPECT_FALSE(missing.start({}));
+}
+
+TEST(EvdevKeyEventTap, flagsOfAllKeyboardsAreCombined)
+{
+    Rig rig;
+    FakeDevice first(rig.dir.filePath("event0"));
+    FakeDevice second(rig.dir.filePath("event1"));
+    ASSERT_TRUE(rig.start());
+    EXPECT_EQ(rig.tap.deviceCount(), 2);
+    first.send(KEY_LEFTSHIFT, 1);
+    ASSERT_TRUE(rig.waitForFlags({KeyEventTap::shiftFlag}));
+    second.send(KEY_FN, 1);
+    second.send(KEY_FN, 2); // autorepeat: no change, no event
+    ASSERT_TRUE(rig.waitForFlags({KeyEventTap::shiftFlag, KeyEventTap::shiftFlag | KeyEventTap::fnFlag}));
+    first.send(KEY_LEFTSHIFT, 0);
+    ASSERT_TRUE(
+        rig.waitForFlags({KeyEventTap::shiftFlag, KeyEventTap::shiftFlag | KeyEventTap::fnFlag, KeyEventTap::fnFlag}));
+}
+
+TEST(EvdevKeyEventTap, unpluggedKeyboardReleasesItsKeysAndTheOthersGoOn)
+{
+    Rig rig;
+    FakeDevice first(rig.dir.filePath("event0"));
+    FakeDevice second(rig.dir.filePath("event1"));
+    ASSERT_TRUE(rig.start());
+    first.send(KEY_FN, 1);
+    ASSERT_TRUE(rig.waitForFlags({KeyEventTap::fnFlag}));
+    first.unplug();
+    ASSERT_TRUE(rig.waitForFlags({KeyEventTap::fnFlag, 0}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rig.tap.deviceCount() == 1; }, 2000));
+    second.send(KEY_FN, 1);
+    EXPECT_TRUE(rig.waitForFlags({KeyEventTap::fnFlag, 0, KeyEventTap::fnFlag}));
+}
+
+TEST(EvdevKeyEventTap, hotPluggedKeyboardIsPickedUp)
+{
+    Rig rig;
+    FakeDevice first(rig.dir.filePath("event0"));
+    ASSERT_TRUE(rig.start());
+    FakeDevice later(rig.dir.filePath("event7"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.tap.deviceCount() == 2; }, 5000));
+    later.send(KEY_FN, 1);
+    EXPECT_TRUE(rig.waitForFlags({KeyEventTap::fnFlag}));
+}
+
+TEST(EvdevKeyEventTap, stopClosesEveryDevice)
+{
+    Rig rig;
+    FakeDevice first(rig.dir.filePath("event0"));
+    ASSERT_TRUE(rig.start());
+    rig.tap.stop();
+    EXPECT_EQ(rig.tap.deviceCount(), 0);
+    first.send(KEY_FN, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rig.seen.empty());
+}
