@@ -11,6 +11,8 @@ build_packages=(
 # What the tests start or drive: a display and a window manager.
 test_packages=(
     xvfb xauth openbox x11-utils xdotool
+    libpulse-dev libsamplerate0-dev libsndfile1-dev
+    pulseaudio pulseaudio-utils sox libsox-fmt-pulse espeak-ng
 )
 
 packages=("${build_packages[@]}" "${test_packages[@]}")

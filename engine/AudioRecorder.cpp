@@ -1,0 +1,148 @@
+#include "engine/AudioRecorder.h"
+
+#include "engine/Log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <algorithm>
+#include <cmath>
+
+AudioRecorder::AudioRecorder(AudioInput& input, QString directory, QObject* parent)
+    : QObject(parent)
+    , m_input(input)
+    , m_directory(std::move(directory))
+{ }
+
+AudioRecorder::~AudioRecorder()
+{
+    closeCapture();
+}
+
+QString AudioRecorder::defaultDirectory()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return runtime;
+    return QDir::tempPath();
+}
+
+float AudioRecorder::level(const float* interleaved, qsizetype frames, int channels)
+{
+    float sum = 0;
+    for (qsizetype frame = 0; frame < frames; ++frame) {
+        const float sample = interleaved[frame * channels];
+        sum += sample * sample;
+    }
+    const float rms = std::sqrt(sum / float(frames == 0 ? 1 : frames));
+    return std::clamp(rms / 0.15f, 0.0f, 1.0f);
+}
+
+Result<QString, AudioRecorder::RecordingError> AudioRecorder::startRecording()
+{
+    using Failure = Result<QString, RecordingError>;
+    if (m_isRecording)
+        return Failure::failure({RecordingError::Code::alreadyRecording, QStringLiteral("Already recording")});
+
+    const QString name
+        = QStringLiteral("vumo-recording-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".wav";
+    const QString path = QDir(m_directory).filePath(name);
+    m_recordingURL = path;
+
+    if (const auto error = m_input.open())
+        return Failure::failure({RecordingError::Code::inputFailed, error->description});
+    m_format = m_input.format();
+
+    QString fileError;
+    m_file = WavFileWriter::create(path, &fileError);
+    if (!m_file) {
+        m_input.stop();
+        return Failure::failure({RecordingError::Code::fileNotCreated, fileError});
+    }
+    m_converter = std::make_unique<AudioConverter>(m_format.sampleRate, m_format.channels);
+    if (!m_converter->isValid()) {
+        closeCapture();
+        QFile::remove(path);
+        return Failure::failure({RecordingError::Code::inputFailed,
+                                 QStringLiteral("The microphone delivers audio in a format that cannot be recorded.")});
+    }
+
+    const quint64 generation = ++m_generation;
+    auto onBuffer = [this](const float* samples, qsizetype frames) { handleBuffer(samples, frames); };
+    // The source went away: keep what was recorded, complete the file, and let stop return it.
+    auto onEnd = [this, generation] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == m_generation && m_isRecording)
+                    closeCapture();
+            },
+            Qt::QueuedConnection);
+    };
+    if (const auto error = m_input.start(onBuffer, onEnd)) {
+        closeCapture();
+        return Failure::failure({RecordingError::Code::inputFailed, error->description});
+    }
+
+    m_isRecording = true;
+    logLine(QStringLiteral("🎙️ [Recorder] Started recording to ") + name + QStringLiteral(" (16kHz mono, input: ")
+            + QString::number(qint64(m_format.sampleRate)) + QStringLiteral("Hz ") + QString::number(m_format.channels)
+            + QStringLiteral("ch)"));
+    return Failure::success(path);
+}
+
+std::optional<QString> AudioRecorder::stopRecording()
+{
+    if (!m_isRecording)
+        return std::nullopt;
+    closeCapture();
+    m_isRecording = false;
+    onAudioLevel = nullptr;
+    ++m_generation; // levels still queued belong to this recording
+    if (m_recordingURL) {
+        const QFileInfo info(*m_recordingURL);
+        const qint64 size = info.exists() ? info.size() : 0;
+        logLine(QStringLiteral("🎙️ [Recorder] Stopped — file size: ") + QString::number(size)
+                + QStringLiteral(" bytes"));
+    }
+    return m_recordingURL;
+}
+
+void AudioRecorder::deleteRecording(const QString& path)
+{
+    QFile::remove(path);
+}
+
+void AudioRecorder::closeCapture()
+{
+    // Stopping the input first: once it returns no buffer is being handled, so the file can close.
+    m_input.stop();
+    m_file.reset();
+    m_converter.reset();
+}
+
+void AudioRecorder::handleBuffer(const float* samples, qsizetype frames)
+{
+    if (!m_file || !m_converter)
+        return;
+    if (AudioConverter::outputCapacity(m_format.sampleRate, frames) == 0)
+        return;
+    const std::span<const float> converted = m_converter->convert(samples, frames);
+    if (!converted.empty())
+        m_file->write(converted.data(), qsizetype(converted.size())); // a failed write loses one buffer only
+    postLevel(level(samples, frames, m_format.channels));
+}
+
+void AudioRecorder::postLevel(float value)
+{
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, value, generation] {
+            if (generation == m_generation && onAudioLevel)
+                onAudioLevel(value);
+        },
+        Qt::QueuedConnection);
+}

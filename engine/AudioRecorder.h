@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/Result.h"
+#include "platform/AudioConverter.h"
+#include "platform/AudioInput.h"
+#include "platform/WavFileWriter.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Records the microphone into a new 16 kHz mono 16-bit WAV file while a dictation runs, and reports
+// the loudness of every input buffer. start, stop and delete run on the main thread; conversion, the
+// file writes and the level run on the input's capture thread, which only posts levels to the main thread.
+class AudioRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct RecordingError
+    {
+        enum class Code { alreadyRecording, fileNotCreated, inputFailed } code;
+        QString description; // shown to the user as is; the input's own text for inputFailed
+    };
+
+    static AudioRecorder& shared();
+    // `directory` holds the recording files; defaultDirectory() unless a test passes its own.
+    explicit AudioRecorder(AudioInput& input, QString directory = defaultDirectory(), QObject* parent = nullptr);
+    ~AudioRecorder() override;
+
+    // $XDG_RUNTIME_DIR when it exists (private to the user), else the temporary directory.
+    static QString defaultDirectory();
+    // Loudness of one buffer, 0...1, from its first channel: RMS / 0.15, clamped.
+    static float level(const float* interleaved, qsizetype frames, int channels);
+
+    // Returns the new file's path.
+    Result<QString, RecordingError> startRecording();
+    // The current file's path, complete and closed; nothing when no recording runs.
+    std::optional<QString> stopRecording();
+    static void deleteRecording(const QString& path);
+
+    bool isRecording() const { return m_isRecording; }
+    std::optional<QString> recordingURL() const { return m_recordingURL; }
+
+    // Each buffer's level, on the main thread; set and cleared by the level meter, cleared by stop.
+    std::function<void(float)> onAudioLevel;
+
+private:
+    void handleBuffer(const float* samples, qsizetype frames);
+    void postLevel(float level);
+    void closeCapture();
+
+    AudioInput& m_input;
+    QString m_directory;
+    AudioInput::Format m_format;
+    std::unique_ptr<WavFileWriter> m_file; // touched by the capture thread between start and stop
+    std::unique_ptr<AudioConverter> m_converter; // the same
+    std::optional<QString> m_recordingURL;
+    bool m_isRecording = false;
+    quint64 m_generation = 0; // levels and end notices of an earlier recording are dropped
+};

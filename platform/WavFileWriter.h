@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// A 16 kHz mono WAV file of 16-bit little-endian integer samples, written from float frames.
+// The file is new (an existing path or a symbolic link is refused) and readable by its owner only.
+class WavFileWriter
+{
+public:
+    static constexpr int sampleRate = 16000;
+
+    // Creates the file; nullptr and `error` (a user-facing text) on failure.
+    static std::unique_ptr<WavFileWriter> create(const QString& path, QString* error);
+    ~WavFileWriter(); // closes the file, completing its header
+    WavFileWriter(const WavFileWriter&) = delete;
+    WavFileWriter& operator=(const WavFileWriter&) = delete;
+
+    // Samples outside -1...1 are clipped. Returns false when not every frame was written.
+    bool write(const float* mono, qsizetype frames);
+
+private:
+    struct File;
+    explicit WavFileWriter(std::unique_ptr<File> file);
+    std::unique_ptr<File> m_file;
+};

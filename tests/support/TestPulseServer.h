@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The private audio server that scripts/services/pulse.sh starts: its default source speaks.
+// Tests that need it skip when VUMO_TEST_PULSE_SERVER is unset.
+namespace TestPulseServer {
+
+inline QByteArray address()
+{
+    return qgetenv("VUMO_TEST_PULSE_SERVER");
+}
+
+// Runs pactl against the test server; returns its standard output (trimmed), nothing on failure.
+inline std::optional<QString> pactl(const QStringList& arguments)
+{
+    QProcess process;
+    process.setProgram(QStringLiteral("pactl"));
+    process.setArguments(QStringList{QStringLiteral("--server=") + QString::fromLocal8Bit(address())} + arguments);
+    process.start();
+    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace TestPulseServer
+
+#define VUMO_REQUIRE_TEST_PULSE_SERVER()                                                                               \
+    do {                                                                                                               \
+        if (TestPulseServer::address().isEmpty())                                                                      \
+            GTEST_SKIP() << "VUMO_TEST_PULSE_SERVER is not set (scripts/services/pulse.sh starts the server)";         \
+    } while (0)
