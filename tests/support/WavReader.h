@@ -55,7 +55,8 @@ inline WavContents readWav(const QString& path)
             wav.declaredDataBytes = size;
             const qsizetype available = std::min<qsizetype>(bytes.size() - body, qsizetype(size));
             wav.samples.resize(size_t(available / 2));
-            std::memcpy(wav.samples.data(), bytes.constData() + body, wav.samples.size() * 2);
+            if (!wav.samples.empty())
+                std::memcpy(wav.samples.data(), bytes.constData() + body, wav.samples.size() * 2);
             wav.valid = true;
             break;
         }
