@@ -1,0 +1,317 @@
+#include "account/AuthManager.h"
+
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "platform/Defaults.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TempDir.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString tokenKey = QString::fromLatin1(AuthManager::keychainKey);
+const QString expiredLine = QStringLiteral("🔑 [Auth] Token expired, signing out");
+const QString signedOutLine = QStringLiteral("🔑 [Auth] Signed out");
+const QByteArray mePath = "/api/auth/me";
+
+class AuthManagerTest : public testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (const QString& line : log.lines())
+            EXPECT_FALSE(line.contains(QStringLiteral("tok-"))) << "a token was logged: " << line.toStdString();
+    }
+
+    std::unique_ptr<AuthManager> make(std::chrono::milliseconds refreshTimeout = 5s)
+    {
+        return std::make_unique<AuthManager>(
+            AuthManager::Collaborators{secrets, settings, network, service.baseUrl(), refreshTimeout});
+    }
+    void storeToken(const QByteArray& token) { secrets.put(tokenKey, token); }
+    std::optional<QByteArray> storedToken() const
+    {
+        const auto items = secrets.items();
+        return items.contains(tokenKey) ? std::optional(items.value(tokenKey)) : std::nullopt;
+    }
+    void cacheUser(const VumoUser& user) { settings.setUserData(user.toJson()); }
+    std::optional<VumoUser> cachedUser() const
+    {
+        const auto data = settings.userData();
+        return data ? VumoUser::fromJson(*data) : std::nullopt;
+    }
+    // Waits until `count` replies were handled, then lets the queued publishing run.
+    [[nodiscard]] bool settle(QSignalSpy& finished, int count = 1)
+    {
+        const bool done = QTest::qWaitFor([&] { return finished.count() >= count; }, 5000);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        return done;
+    }
+
+    TempDir dir;
+    Defaults standard{Defaults::standardDomain, dir.path()};
+    Defaults hiToolbox{Defaults::hiToolboxDomain, dir.path()};
+    Settings settings{standard, hiToolbox};
+    FakeSecretStore secrets;
+    QNetworkAccessManager network;
+    QSignalSpy finished{&network, &QNetworkAccessManager::finished};
+    StandInService service;
+    LogCapture log;
+    const VumoUser cached{"u1", QStringLiteral("a@example.no"), QStringLiteral("Åse"), std::nullopt};
+};
+
+} // namespace
+
+TEST_F(AuthManagerTest, restoresAStoredSessionAndRefreshesOnce)
+{
+    storeToken("tok-1");
+    cacheUser(cached);
+    service.script("POST", mePath, {.holdUntilReleased = true});
+    auto auth = make();
+    EXPECT_TRUE(auth->isLoggedIn());
+    EXPECT_EQ(auth->currentUser(), cached); // before any reply
+    ASSERT_TRUE(service.waitForRequests(1));
+    const StandInService::Request sent = service.requests().at(0);
+    EXPECT_EQ(sent.method, QByteArray("POST"));
+    EXPECT_EQ(sent.path, mePath);
+    EXPECT_EQ(sent.header("Authorization"), QByteArray("Bearer tok-1"));
+    EXPECT_EQ(sent.header("Content-Type"), QByteArray("application/json"));
+    EXPECT_TRUE(sent.body.isEmpty());
+    service.release();
+    ASSERT_TRUE(settle(finished));
+    EXPECT_EQ(service.requests().size(), 1);
+}
+
+TEST_F(AuthManagerTest, noOrEmptyTokenMeansSignedOutWithoutRequest)
+{
+    cacheUser(cached);
+    for (const std::optional<QByteArray>& token : {std::optional<QByteArray>(), std::optional<QByteArray>("")}) {
+        SCOPED_TRACE(token ? "empty" : "none");
+        if (token)
+            storeToken(*token);
+        auto auth = make();
+        EXPECT_FALSE(auth->isLoggedIn());
+        EXPECT_EQ(auth->currentUser(), std::nullopt);
+        EXPECT_EQ(cachedUser(), cached); // neither read nor removed
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(AuthManagerTest, refreshAnswered401SignsOut)
+{
+    storeToken("tok-1");
+    cacheUser(cached);
+    service.script("POST", mePath, {.status = 401, .body = R"({"error":"expired"})"});
+    auto auth = make();
+    QSignalSpy loggedIn(auth.get(), &AuthManager::isLoggedInChanged);
+    ASSERT_TRUE(settle(finished));
+    EXPECT_FALSE(auth->isLoggedIn());
+    EXPECT_EQ(auth->currentUser(), std::nullopt);
+    EXPECT_EQ(storedToken(), std::nullopt);
+    EXPECT_FALSE(settings.userData());
+    EXPECT_EQ(loggedIn.count(), 1);
+    const QStringList lines = log.lines();
+    ASSERT_EQ(lines, (QStringList{expiredLine, signedOutLine}));
+}
+
+TEST_F(AuthManagerTest, refreshReplyThatIsNotAUserLeavesTheSession)
+{
+    struct Case
+    {
+        const char* name;
+        StandInService::Answer answer;
+    };
+    const QList<Case> cases{
+        {"status500", {.status = 500, .body = R"({"user":{"id":"other"}})"}},
+        {"status403", {.status = 403, .body = "{}"}},
+        {"status201WithUser", {.status = 201, .body = R"({"user":{"id":"other"}})"}},
+        {"emptyBody", {.status = 200, .body = ""}},
+        {"notJson", {.status = 200, .body = "<html>oops</html>", .contentType = "text/html"}},
+        {"jsonArray", {.status = 200, .body = R"([{"user":{"id":"other"}}])"}},
+        {"userNotAnObject", {.status = 200, .body = R"({"user":"other"})"}},
+        {"noUser", {.status = 200, .body = R"({"id":"other"})"}},
+        {"idIsANumber", {.status = 200, .body = R"({"user":{"id":42,"name":"N"}})"}},
+        {"droppedConnection", {.status = 200, .dropConnection = true}},
+        {"userBodyPastTheCap", {.status = 200, .bodyBytes = 2 * 1024 * 1024}},
+        {"neverEnds", {.status = 200, .endlessBody = true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeToken("tok-1");
+        cacheUser(cached);
+        finished.clear();
+        service.script("POST", mePath, c.answer);
+        auto auth = make(1500ms);
+        ASSERT_TRUE(settle(finished));
+        EXPECT_TRUE(auth->isLoggedIn());
+        EXPECT_EQ(auth->currentUser(), cached);
+        EXPECT_EQ(cachedUser(), cached);
+        EXPECT_EQ(storedToken(), QByteArray("tok-1"));
+    }
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST_F(AuthManagerTest, refreshThatTimesOutLeavesTheSession)
+{
+    storeToken("tok-1");
+    cacheUser(cached);
+    service.script("POST", mePath, {.status = 401, .holdUntilReleased = true});
+    auto auth = make(100ms);
+    ASSERT_TRUE(settle(finished));
+    service.release(); // the 401 now reaches a connection that was given up
+    EXPECT_TRUE(auth->isLoggedIn());
+    EXPECT_EQ(storedToken(), QByteArray("tok-1"));
+    EXPECT_EQ(auth->currentUser(), cached);
+}
+
+TEST_F(AuthManagerTest, refreshAnswered200PublishesAndCachesTheUser)
+{
+    storeToken("tok-1");
+    service.script("POST", mePath, {.body = R"({"user":{"id":"u9","name":"Ola","plan":"pro"},"other":1})"});
+    auto auth = make();
+    EXPECT_EQ(auth->currentUser(), std::nullopt); // no cache yet
+    QSignalSpy changed(auth.get(), &AuthManager::currentUserChanged);
+    ASSERT_TRUE(settle(finished));
+    const VumoUser expected{"u9", std::nullopt, QStringLiteral("Ola"), std::nullopt};
+    EXPECT_EQ(auth->currentUser(), expected);
+    EXPECT_EQ(changed.count(), 1);
+    const QJsonObject stored = QJsonDocument::fromJson(*settings.userData()).object();
+    EXPECT_EQ(stored, (QJsonObject{{"id", "u9"}, {"name", "Ola"}}));
+    EXPECT_TRUE(auth->isLoggedIn());
+}
+
+TEST_F(AuthManagerTest, late401ForAnOldSessionLeavesTheNewOne)
+{
+    storeToken("tok-old");
+    service.script("POST", mePath, {.status = 401, .holdUntilReleased = true});
+    auto auth = make();
+    ASSERT_TRUE(service.waitForRequests(1));
+    auth->saveToken("tok-new"); // a new sign-in while the old refresh is under way
+    service.release();
+    ASSERT_TRUE(settle(finished));
+    EXPECT_TRUE(auth->isLoggedIn());
+    EXPECT_EQ(auth->loadToken(), QStringLiteral("tok-new"));
+    EXPECT_FALSE(log.contains(expiredLine));
+    EXPECT_FALSE(log.contains(signedOutLine));
+}
+
+TEST_F(AuthManagerTest, late200AfterSignOutWritesNoUserBack)
+{
+    storeToken("tok-1");
+    cacheUser(cached);
+    service.script("POST", mePath, {.body = R"({"user":{"id":"u1","name":"Back"}})", .holdUntilReleased = true});
+    auto auth = make();
+    ASSERT_TRUE(service.waitForRequests(1));
+    auth->signOut();
+    service.release();
+    ASSERT_TRUE(settle(finished));
+    EXPECT_FALSE(settings.userData());
+    EXPECT_EQ(auth->currentUser(), std::nullopt);
+    EXPECT_FALSE(auth->isLoggedIn());
+}
+
+TEST_F(AuthManagerTest, replyAfterTheManagerIsGoneIsDropped)
+{
+    storeToken("tok-1");
+    service.script("POST", mePath, {.status = 401, .holdUntilReleased = true});
+    auto auth = make();
+    ASSERT_TRUE(service.waitForRequests(1));
+    auth.reset();
+    service.release();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(storedToken(), QByteArray("tok-1"));
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST_F(AuthManagerTest, signOutClearsAndIsHarmlessWhenSignedOut)
+{
+    storeToken("tok-1");
+    cacheUser(cached);
+    service.script("POST", mePath, {.status = 500});
+    auto auth = make();
+    ASSERT_TRUE(settle(finished));
+    settings.setDeviceId("device"); // sign-out keeps every other setting
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auth->signOut();
+        EXPECT_EQ(log.lines().size(), round + 1);
+        EXPECT_EQ(log.lines().last(), signedOutLine); // logged before the fields change
+        EXPECT_EQ(auth->isLoggedIn(), round == 1 ? false : true);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(auth->isLoggedIn());
+        EXPECT_EQ(auth->currentUser(), std::nullopt);
+        EXPECT_EQ(storedToken(), std::nullopt);
+        EXPECT_FALSE(settings.userData());
+        EXPECT_EQ(settings.deviceId(), QStringLiteral("device"));
+    }
+}
+
+TEST_F(AuthManagerTest, tokenStorage)
+{
+    auto auth = make();
+    auth->saveToken("tok-a");
+    auth->saveToken("tok-b");
+    EXPECT_EQ(secrets.items().size(), 1);
+    EXPECT_EQ(storedToken(), QByteArray("tok-b"));
+    EXPECT_EQ(auth->loadToken(), QStringLiteral("tok-b"));
+    auth->saveToken("tok-ø");
+    EXPECT_EQ(storedToken(), QStringLiteral("tok-ø").toUtf8());
+    storeToken("");
+    EXPECT_EQ(auth->loadToken(), QString());
+    storeToken(QByteArray("tok-\xff\xfe", 6));
+    EXPECT_EQ(auth->loadToken(), std::nullopt);
+    auth->deleteToken();
+    EXPECT_EQ(auth->loadToken(), std::nullopt);
+    EXPECT_TRUE(secrets.items().isEmpty());
+    auth->deleteToken();
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST_F(AuthManagerTest, withoutSecretServiceTheTokenLivesInMemoryOnly)
+{
+    secrets.reachable = false;
+    auto auth = make();
+    EXPECT_EQ(auth->loadToken(), std::nullopt);
+    auth->saveToken("tok-mem");
+    EXPECT_EQ(auth->loadToken(), QStringLiteral("tok-mem"));
+    EXPECT_EQ(log.lines(),
+              QStringList{QStringLiteral(
+                  "🔑 [Auth] No Secret Service reachable, keeping the session in memory for this run only")});
+    secrets.reachable = true;
+    EXPECT_TRUE(secrets.items().isEmpty()); // nothing reached a store
+    for (const QString& file : QDir(dir.path()).entryList(QDir::Files)) {
+        QFile f(dir.filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(f.readAll().contains("tok-mem")) << file.toStdString();
+    }
+    auth->deleteToken();
+    EXPECT_EQ(auth->loadToken(), std::nullopt);
+}
+
+TEST_F(AuthManagerTest, cachedUserThatDoesNotDecodeIsNone)
+{
+    storeToken("tok-1");
+    service.script("POST", mePath, {.status = 500});
+    for (const QByteArray& data : {QByteArray("{\"id\":1}"), QByteArray("garbage")}) {
+        SCOPED_TRACE(data.constData());
+        settings.setUserData(data);
+        auto auth = make();
+        EXPECT_TRUE(auth->isLoggedIn());
+        EXPECT_EQ(auth->currentUser(), std::nullopt);
+    }
+    standard.setString(Settings::userKey, R"({"id":"u1"})"); // a text value, not data
+    EXPECT_EQ(make()->loadCachedUser(), std::nullopt);
+}

@@ -1,0 +1,123 @@
+#include "platform/dbus/QtKeychainSecretStore.h"
+
+#include "tests/support/QtPrinters.h"
+#include "tests/support/TempDir.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* probeVariable = "VUMO_SECRET_STORE_PROBE";
+
+// Secret Service clients keep their first bus connection for the life of the process, so each bus
+// is tried in a process of its own: the test binary itself, running only the probe below.
+int runProbe(const QString& busAddress, qint64& elapsedMs)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(probeVariable), QStringLiteral("1"));
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=QtKeychainSecretStoreProbe.*")});
+    // Far below the 50 s a hanging Secret Service call would take.
+    if (!child.waitForFinished(20000)) {
+        child.kill();
+        child.waitForFinished();
+        return -1;
+    }
+    elapsedMs = timer.elapsed();
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+} // namespace
+
+TEST(QtKeychainSecretStoreProbe, everyCallIsUnavailable)
+{
+    if (!qEnvironmentVariableIsSet(probeVariable))
+        GTEST_SKIP() << "runs only as the child of reportsUnavailableQuicklyWithoutSecretService";
+    QtKeychainSecretStore store(QStringLiteral("vumo-test"));
+    EXPECT_EQ(store.write(QStringLiteral("account"), "secret"), SecretStore::Status::unavailable);
+    const SecretStore::ReadResult read = store.read(QStringLiteral("account"));
+    EXPECT_EQ(read.status, SecretStore::Status::unavailable);
+    EXPECT_TRUE(read.secret.isEmpty());
+    EXPECT_EQ(store.remove(QStringLiteral("account")), SecretStore::Status::unavailable);
+}
+
+TEST(QtKeychainSecretStore, reportsUnavailableQuicklyWithoutSecretService)
+{
+    if (qEnvironmentVariableIsSet(probeVariable))
+        GTEST_SKIP();
+    TempDir dir;
+    struct Case
+    {
+        const char* name;
+        QString address;
+    };
+    QList<Case> cases{{"noBusAtAll", QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"))}};
+    const QString emptyBus = qEnvironmentVariable("VUMO_TEST_DBUS_EMPTY_ADDRESS");
+    if (!emptyBus.isEmpty())
+        cases.append({"busWithoutSecretService", emptyBus});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qint64 elapsedMs = 0;
+        EXPECT_EQ(runProbe(c.address, elapsedMs), 0);
+        EXPECT_LT(elapsedMs, 10000); // a hang guard, not a speed goal
+    }
+}
+
+class QtKeychainSecretStoreOnKeyring : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsSet(probeVariable))
+            GTEST_SKIP();
+        const QByteArray address = qgetenv("VUMO_TEST_DBUS_ADDRESS");
+        if (address.isEmpty())
+            GTEST_SKIP() << "VUMO_TEST_DBUS_ADDRESS is not set (scripts/services/keyring.sh)";
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address);
+    }
+
+    QtKeychainSecretStore store{QStringLiteral("vumo-test")};
+    // Unique per run: the keyring lives as long as the test service, across test processes.
+    const QString account = QStringLiteral("account-") + QString::number(QCoreApplication::applicationPid());
+};
+
+TEST_F(QtKeychainSecretStoreOnKeyring, roundTripsReplacesAndRemoves)
+{
+    EXPECT_EQ(store.read(account).status, SecretStore::Status::notFound);
+    EXPECT_EQ(store.write(account, "first"), SecretStore::Status::ok);
+    EXPECT_EQ(store.read(account).secret, QByteArray("first"));
+
+    const QByteArray notUtf8("\xff\xfe\x00token", 8); // bytes come back as stored, whatever they are
+    EXPECT_EQ(store.write(account, notUtf8), SecretStore::Status::ok);
+    const SecretStore::ReadResult read = store.read(account);
+    EXPECT_EQ(read.status, SecretStore::Status::ok);
+    EXPECT_EQ(read.secret, notUtf8);
+
+    EXPECT_EQ(store.remove(account), SecretStore::Status::ok);
+    EXPECT_EQ(store.read(account).status, SecretStore::Status::notFound);
+    const SecretStore::Status again = store.remove(account);
+    EXPECT_TRUE(again == SecretStore::Status::notFound || again == SecretStore::Status::ok);
+}
+
+TEST_F(QtKeychainSecretStoreOnKeyring, accountsAndServicesAreSeparate)
+{
+    QtKeychainSecretStore other(QStringLiteral("vumo-test-other"));
+    const QString second = account + QStringLiteral("-second");
+    ASSERT_EQ(store.write(account, "one"), SecretStore::Status::ok);
+    ASSERT_EQ(store.write(second, "two"), SecretStore::Status::ok);
+    EXPECT_EQ(store.read(account).secret, QByteArray("one"));
+    EXPECT_EQ(store.read(second).secret, QByteArray("two"));
+    EXPECT_EQ(other.read(account).status, SecretStore::Status::notFound);
+    store.remove(account);
+    store.remove(second);
+}
