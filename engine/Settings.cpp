@@ -71,8 +71,7 @@ std::optional<SnippetEntry> snippetFrom(const QJsonObject& object, bool needsId)
 Settings::Settings(Defaults& standard, Defaults& hiToolbox)
     : m_standard(standard)
     , m_hiToolbox(hiToolbox)
-{
-}
+{ }
 
 QString Settings::primaryLanguage() const
 {

@@ -11,7 +11,6 @@
 #include "platform/x11/X11GlobalHotkey.h"
 #include "platform/x11/X11KeyEventTap.h"
 #include "tests/platform/x11/X11KeyTestSupport.h"
-#include "tests/platform/x11/X11TestDisplay.h"
 #include <X11/keysym.h>
 #include <linux/input-event-codes.h>
 
@@ -33,7 +32,7 @@ QString registerInAnotherProcess()
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), x11TestDisplay());
+    environment.insert(QStringLiteral("DISPLAY"), keyTestDisplay());
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VUMO_HOTKEY_REGISTRAR), QStringList{});
     EXPECT_TRUE(process.waitForFinished(10000));
@@ -44,17 +43,17 @@ QString registerInAnotherProcess()
 
 TEST(HotkeyListenerX11, ctrlShiftATogglesHandsFree)
 {
-    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    VUMO_REQUIRE_KEY_TEST_DISPLAY();
     FakePermissions permissions;
     FakeKeyEventTap tap;
-    X11GlobalHotkey hotkey(x11TestDisplay());
+    X11GlobalHotkey hotkey(keyTestDisplay());
     QtClock clock;
     HotkeyListener listener({permissions, tap, hotkey, clock});
     Counts counts;
     bind(listener, counts);
     listener.registerFallbackHotkey();
     ASSERT_TRUE(listener.hasFallbackHotkey());
-    X11Typist typist(x11TestDisplay());
+    X11Typist typist(keyTestDisplay());
     auto press = [&] {
         typist.keysym(XK_Control_L, true);
         typist.keysym(XK_Shift_L, true);

@@ -6,7 +6,6 @@
 
 // Xlib last: its macros (None, Status, Bool) break Qt and GoogleTest headers.
 #include "tests/platform/x11/X11KeyTestSupport.h"
-#include "tests/platform/x11/X11TestDisplay.h"
 #include <X11/keysym.h>
 
 namespace {
@@ -56,7 +55,7 @@ void xdotool(const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), x11TestDisplay());
+    environment.insert(QStringLiteral("DISPLAY"), keyTestDisplay());
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("xdotool"), arguments);
     ASSERT_TRUE(process.waitForFinished(10000));
@@ -67,11 +66,11 @@ void xdotool(const QStringList& arguments)
 
 TEST(X11GlobalHotkey, triggersOncePerPressWithAnyLockAndKeepsTheKeyFromTheFocusedWindow)
 {
-    VUMO_REQUIRE_X11_TEST_DISPLAY();
-    X11GlobalHotkey hotkey(x11TestDisplay());
+    VUMO_REQUIRE_KEY_TEST_DISPLAY();
+    X11GlobalHotkey hotkey(keyTestDisplay());
     ASSERT_EQ(hotkey.grab(), 0);
     QSignalSpy triggered(&hotkey, &GlobalHotkey::triggered);
-    FocusedWindow window(x11TestDisplay());
+    FocusedWindow window(keyTestDisplay());
     int expected = 0;
     for (const char* lock : {"", "Caps_Lock", "Num_Lock"}) {
         SCOPED_TRACE(lock);
@@ -85,7 +84,7 @@ TEST(X11GlobalHotkey, triggersOncePerPressWithAnyLockAndKeepsTheKeyFromTheFocuse
     }
     // Held down with autorepeat: still one press.
     xdotool({"keydown", "ctrl+shift+a"});
-    X11Typist typist(x11TestDisplay());
+    X11Typist typist(keyTestDisplay());
     for (int i = 0; i < 3; ++i)
         typist.keysym(XK_a, true);
     xdotool({"keyup", "ctrl+shift+a"});
@@ -99,9 +98,9 @@ TEST(X11GlobalHotkey, triggersOncePerPressWithAnyLockAndKeepsTheKeyFromTheFocuse
 
 TEST(X11GlobalHotkey, anotherClientIsRefusedUntilReleased)
 {
-    VUMO_REQUIRE_X11_TEST_DISPLAY();
-    X11GlobalHotkey first(x11TestDisplay());
-    X11GlobalHotkey second(x11TestDisplay());
+    VUMO_REQUIRE_KEY_TEST_DISPLAY();
+    X11GlobalHotkey first(keyTestDisplay());
+    X11GlobalHotkey second(keyTestDisplay());
     ASSERT_EQ(first.grab(), 0);
     EXPECT_EQ(second.grab(), BadAccess);
     first.release();

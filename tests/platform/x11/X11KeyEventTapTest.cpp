@@ -6,7 +6,6 @@
 
 // Xlib last: its macros (None, Status, Bool) break Qt and GoogleTest headers.
 #include "tests/platform/x11/X11KeyTestSupport.h"
-#include "tests/platform/x11/X11TestDisplay.h"
 #include <X11/XF86keysym.h>
 #include <X11/keysym.h>
 #include <linux/input-event-codes.h>
@@ -18,7 +17,7 @@ struct Rig
     X11KeyEventTap tap;
     std::vector<quint64> seen;
     bool ended = false;
-    explicit Rig(int fnKeyCode, QString display = x11TestDisplay())
+    explicit Rig(int fnKeyCode, QString display = keyTestDisplay())
         : tap(std::move(display), fnKeyCode)
     { }
     bool start()
@@ -39,7 +38,7 @@ struct Rig
 
 TEST(X11KeyEventTap, modifierKeysGiveTheirBits)
 {
-    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    VUMO_REQUIRE_KEY_TEST_DISPLAY();
     struct Case
     {
         KeySym keysym;
@@ -53,7 +52,7 @@ TEST(X11KeyEventTap, modifierKeysGiveTheirBits)
         SCOPED_TRACE(c.flag);
         Rig rig(KEY_WAKEUP);
         ASSERT_TRUE(rig.start());
-        X11Typist typist(x11TestDisplay());
+        X11Typist typist(keyTestDisplay());
         typist.keysym(c.keysym, true);
         typist.keysym(c.keysym, false);
         EXPECT_TRUE(rig.waitForFlags({c.flag, 0}));
@@ -62,10 +61,10 @@ TEST(X11KeyEventTap, modifierKeysGiveTheirBits)
 
 TEST(X11KeyEventTap, theChosenKeyActsAsFnAndCombinesWithModifiers)
 {
-    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    VUMO_REQUIRE_KEY_TEST_DISPLAY();
     Rig rig(KEY_WAKEUP); // reported to X11 as XF86WakeUp
     ASSERT_TRUE(rig.start());
-    X11Typist typist(x11TestDisplay());
+    X11Typist typist(keyTestDisplay());
     const int fnKeycode = KEY_WAKEUP + 8;
     typist.keycode(fnKeycode, true);
     typist.keycode(fnKeycode, true); // a repeated press changes nothing
@@ -80,7 +79,7 @@ TEST(X11KeyEventTap, theChosenKeyActsAsFnAndCombinesWithModifiers)
 
 TEST(X11KeyEventTap, cannotStartWithoutAKeyX11Sees)
 {
-    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    VUMO_REQUIRE_KEY_TEST_DISPLAY();
     Rig rig(KEY_FN); // 464 + 8 is past the last X11 key code
     EXPECT_FALSE(rig.start());
 }

@@ -6,10 +6,20 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
+#include <gtest/gtest.h>
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include <gtest/gtest.h>
+// The display of the X11 tests ($VUMO_TEST_DISPLAY), or empty: those tests then skip.
+inline QString keyTestDisplay()
+{
+    return QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
+}
+
+#define VUMO_REQUIRE_KEY_TEST_DISPLAY()                                                                                \
+    if (keyTestDisplay().isEmpty())                                                                                    \
+    GTEST_SKIP() << "VUMO_TEST_DISPLAY is not set"
 
 // A second X client that types on the display through XTest.
 class X11Typist
