@@ -7,6 +7,7 @@ build_packages=(
     qt6-base-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxi-dev libxtst-dev libevdev-dev
+    qtkeychain-qt6-dev libsecret-1-0 libcpp-httplib-dev
 )
 
 # What the tests start or drive: a display and a window manager.
@@ -14,6 +15,7 @@ test_packages=(
     xvfb xauth openbox x11-utils xdotool
     libpulse-dev libsamplerate0-dev libsndfile1-dev
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse espeak-ng
+    dbus gnome-keyring libsecret-tools
 )
 
 packages=("${build_packages[@]}" "${test_packages[@]}")
