@@ -7,6 +7,10 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <mutex>
+#include <string_view>
 
 using namespace UnicodeText;
 
@@ -16,8 +20,8 @@ constexpr uint32_t caseInsensitive = UREGEX_CASE_INSENSITIVE;
 
 const char16_t* const stammerPattern = u"\\b(\\w{1,3})\\s+\\1\\b";
 const char16_t* const emojiPrefixPattern = u"\\bemoji\\s+";
-const char16_t* const norwegianMarksPattern =
-    u"[æøåäö]|\\b(ikke|også|bare|hvordan|hvorfor|mellom|jobb|takk|jeg|det|er)\\b";
+const char16_t* const norwegianMarksPattern
+    = u"[æøåäö]|\\b(ikke|også|bare|hvordan|hvorfor|mellom|jobb|takk|jeg|det|er)\\b";
 const char16_t* const clauseStartNoPattern = u"(?:^|(?<=[.!?]\\s)|(?<=[,;]\\s))\\b([Nn])o\\b";
 
 // Every ASCII punctuation mark is escaped: a backslash before one is always a literal.
@@ -45,12 +49,92 @@ icu::UnicodeString wholeWordPattern(const QString& word)
 
 bool isSentenceMark(const icu::UnicodeString& character)
 {
-    return character == u"." || character == u"!" || character == u"?";
+    if (character.length() != 1)
+        return false;
+    const char16_t c = character.charAt(0);
+    return c == u'.' || c == u'!' || c == u'?';
 }
 
 bool isSpacingMark(char16_t c)
 {
     return c == u'.' || c == u',' || c == u'!' || c == u'?' || c == u';' || c == u':';
+}
+
+// Full case folding is done code point by code point, so a text folds as the concatenation of the
+// folds of its code points. Latin-1, most of a Nordic text, is folded from a table made once.
+struct Latin1Fold
+{
+    char16_t units[3];
+    int length;
+};
+
+const std::array<Latin1Fold, 256>& latin1Folds()
+{
+    static const std::array<Latin1Fold, 256> folds = [] {
+        std::array<Latin1Fold, 256> table{};
+        for (UChar32 c = 0; c < 256; ++c) {
+            const icu::UnicodeString folded = icu::UnicodeString(c).foldCase();
+            Latin1Fold& entry = table[size_t(c)];
+            entry.length = std::min(folded.length(), 3);
+            for (int i = 0; i < entry.length; ++i)
+                entry.units[i] = folded.charAt(i);
+        }
+        return table;
+    }();
+    return folds;
+}
+
+std::u16string foldedCopy(const icu::UnicodeString& text)
+{
+    const auto& folds = latin1Folds();
+    std::u16string out;
+    out.reserve(size_t(text.length()) + 8);
+    const char16_t* units = text.getBuffer();
+    for (int32_t i = 0; i < text.length();) {
+        UChar32 c;
+        U16_NEXT(units, i, text.length(), c);
+        if (c < 256) {
+            const Latin1Fold& fold = folds[size_t(c)];
+            out.append(fold.units, size_t(fold.length));
+            continue;
+        }
+        const icu::UnicodeString folded = icu::UnicodeString(c).foldCase();
+        out.append(folded.getBuffer(), size_t(folded.length()));
+    }
+    return out;
+}
+
+bool isWhiteSpaceAt(std::u16string_view text, size_t at)
+{
+    UChar32 c;
+    U16_GET(text.data(), 0, at, text.size(), c);
+    return u_isUWhiteSpace(c);
+}
+
+bool isWhiteSpaceBefore(std::u16string_view text, size_t at)
+{
+    size_t before = at;
+    U16_BACK_1(text.data(), 0, before);
+    return isWhiteSpaceAt(text, before);
+}
+
+char16_t firstFoldedUnit(UChar32 c)
+{
+    return c < 256 ? latin1Folds()[size_t(c)].units[0] : icu::UnicodeString(c).foldCase().charAt(0);
+}
+
+// A replacement template: "$n" inserts capture group n, everything else is literal.
+void appendReplacement(icu::UnicodeString& out, const icu::UnicodeString& replacement, icu::RegexMatcher& match)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    for (int32_t i = 0; i < replacement.length(); ++i) {
+        const char16_t c = replacement.charAt(i);
+        if (c == u'$' && i + 1 < replacement.length() && u_isdigit(replacement.charAt(i + 1))) {
+            out.append(match.group(replacement.charAt(++i) - u'0', status));
+            continue;
+        }
+        out.append(c);
+    }
 }
 
 bool isAsciiDigit(char16_t c)
@@ -72,24 +156,38 @@ bool englishOnlyRulesApply(const QStringList& languages, const std::optional<QSt
                         [](const QString& code) { return LanguageTables::nordicWordCodes().contains(code); });
 }
 
+// The length of the character at `at`: one unit for ASCII followed by ASCII (no rule joins those but
+// CR LF), else what the break iterator, already set on `text`, says.
+int32_t nextCharacterEnd(const icu::UnicodeString& text, int32_t at, icu::BreakIterator& iterator)
+{
+    const char16_t c = text.charAt(at);
+    if (c < 0x80
+        && (at + 1 == text.length() || (text.charAt(at + 1) < 0x80 && !(c == u'\r' && text.charAt(at + 1) == u'\n'))))
+        return at + 1;
+    const int32_t end = iterator.following(at);
+    return end == icu::BreakIterator::DONE ? text.length() : end;
+}
+
 icu::UnicodeString capitalizeSentences(const icu::UnicodeString& text)
 {
+    icu::BreakIterator& iterator = characterIterator();
+    iterator.setText(text);
     icu::UnicodeString out;
-    bool first = true;
     bool afterMark = false;
-    forEachCharacter(text, [&](int32_t start, int32_t end) {
+    for (int32_t start = 0; start < text.length();) {
+        const int32_t end = nextCharacterEnd(text, start, iterator);
         icu::UnicodeString character(text, start, end - start);
-        const bool capitalize = first || (afterMark && !isWhiteSpace(character));
+        const bool capitalize = start == 0 || (afterMark && !isWhiteSpace(character));
         if (capitalize) {
             afterMark = false;
             if (isLowercase(character))
                 character = upperCased(character);
         }
-        first = false;
         if (isSentenceMark(character))
             afterMark = true;
         out.append(character);
-    });
+        start = end;
+    }
     return out;
 }
 
@@ -108,164 +206,330 @@ icu::UnicodeString withFirstUpper(const icu::UnicodeString& word)
     return upperCased(icu::UnicodeString(word, 0, length)) + icu::UnicodeString(word, length);
 }
 
-std::u16string cacheKey(const icu::UnicodeString& source, uint32_t flags)
-{
-    std::u16string key(1, char16_t(flags));
-    key.append(source.getBuffer(), size_t(source.length()));
-    return key;
-}
-
 } // namespace
 
-// A compiled pattern, borrowed from the cache or owned for one use.
-class LocalCleanup::Pattern
+// The text being cleaned, with its case-folded form and the set of folded code-unit pairs it holds,
+// made only when a rule asks for them.
+class LocalCleanup::Text
 {
 public:
-    explicit Pattern(const icu::RegexPattern* borrowed)
-        : m_pattern(borrowed)
+    explicit Text(icu::UnicodeString value)
+        : m_value(std::move(value))
+    { }
+    const icu::UnicodeString& value() const { return m_value; }
+    void set(icu::UnicodeString value)
     {
+        m_value = std::move(value);
+        m_folded.reset();
     }
-    explicit Pattern(std::unique_ptr<icu::RegexPattern> owned)
-        : m_owned(std::move(owned))
-        , m_pattern(m_owned.get())
+    const std::u16string& folded()
     {
+        if (!m_folded) {
+            m_folded = foldedCopy(m_value);
+            m_pairs.reset();
+            for (size_t i = 0; i + 1 < m_folded->size(); ++i)
+                m_pairs.set(pairHash((*m_folded)[i], (*m_folded)[i + 1]));
+        }
+        return *m_folded;
     }
-    // Null when the pattern did not compile; the caller then skips its step.
-    std::unique_ptr<icu::RegexMatcher> matcher(const icu::UnicodeString& text) const
+    // False when the folded text surely lacks `literal` (also folded): one of its pairs is missing.
+    bool mayContain(const icu::UnicodeString& literal)
     {
-        if (!m_pattern)
-            return nullptr;
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexMatcher> made(m_pattern->matcher(text, status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
+        folded();
+        for (int32_t i = 0; i + 1 < literal.length(); ++i) {
+            if (!m_pairs.test(pairHash(literal.charAt(i), literal.charAt(i + 1))))
+                return false;
+        }
+        return true;
     }
 
 private:
-    std::unique_ptr<icu::RegexPattern> m_owned;
-    const icu::RegexPattern* m_pattern;
+    static size_t pairHash(char16_t a, char16_t b) { return (size_t(a) * 31 + size_t(b)) % 4096; }
+
+    icu::UnicodeString m_value;
+    std::optional<std::u16string> m_folded;
+    std::bitset<4096> m_pairs;
 };
 
 LocalCleanup::LocalCleanup(const Settings& settings, Patterns patterns)
     : m_settings(settings)
     , m_patterns(patterns)
+    , m_idLikeTo(makeRule(u"I'd to ", UREGEX_LITERAL | caseInsensitive, u"I'd like to ", u"I'd to "))
+    , m_wantToGo(makeRule(u"I want go ", UREGEX_LITERAL | caseInsensitive, u"I want to go ", u"I want go "))
+    , m_stammer(makeRule(stammerPattern, caseInsensitive, u"$1"))
+    , m_norwegianMarks(makeRule(norwegianMarksPattern, 0))
+    , m_clauseStartNo(makeRule(clauseStartNoPattern, UREGEX_MULTILINE))
+    , m_emojiPrefix(makeRule(u"\\bemoji\\s+", caseInsensitive))
+    , m_whiteSpace(makeRule(u"\\s+", 0))
+    , m_spaceBeforeMark(makeRule(u"\\s+([.,!?;:])", 0, u"$1"))
+    , m_markWithoutSpace(makeRule(u"([.,!?;:])(?!\\s|$)", 0))
+    , m_englishI(makeRule(u"\\bi\\b", 0, u"I", u"i"))
+    , m_leadingMark(makeRule(u"^\\s*[.,!?;:]\\s*", 0, u""))
 {
-    if (m_patterns == Patterns::compiledOnce)
-        precompile();
+    // Every rule below needs its literal words somewhere in the text, so a rule whose words are
+    // missing cannot match and is skipped without running its pattern.
+    for (auto it = LanguageTables::spokenToWrittenRules().begin(); it != LanguageTables::spokenToWrittenRules().end();
+         ++it) {
+        QList<Rule>& rules = m_spokenRules[it.key()];
+        for (const auto& rule : it.value()) {
+            const QString words = rule.pattern.mid(2, rule.pattern.size() - 4); // inside "\\b...\\b"
+            rules.append(makeRule(toIcu(rule.pattern), caseInsensitive, toIcu(rule.replacement), toIcu(words)));
+        }
+    }
+    QStringList fillers = LanguageTables::universalHesitations();
+    for (const QStringList& list : LanguageTables::fillersByLang())
+        fillers += list;
+    for (const QString& filler : fillers) {
+        if (m_fillerRules.contains(filler))
+            continue;
+        Rule rule = makeRule(fillerPattern(filler), caseInsensitive, u" ", toIcu(filler));
+        rule.wholeWords = true;
+        m_fillerRules.insert(filler, rule);
+    }
+    for (const auto& rule : LanguageTables::emojiPhraseRules())
+        m_emojiRules.append(makeRule(toIcu(rule.pattern), caseInsensitive, toIcu(rule.replacement), u"emoji"));
+    for (const auto& pair : LanguageTables::nynorskToBokmal()) {
+        m_nynorskRules.append(
+            {makeRule(wholeWordPattern(pair.nynorsk), caseInsensitive, {}, toIcu(pair.nynorsk)), toIcu(pair.bokmal)});
+    }
 }
 
 LocalCleanup::~LocalCleanup() = default;
 
-void LocalCleanup::precompile()
+LocalCleanup::Rule LocalCleanup::makeRule(const icu::UnicodeString& source, uint32_t flags,
+                                          const icu::UnicodeString& replacement,
+                                          const icu::UnicodeString& literal) const
 {
-    auto add = [this](const icu::UnicodeString& source, uint32_t flags) {
+    Rule rule{source, flags, replacement, icu::UnicodeString(literal).foldCase(), nullptr, false};
+    if (m_patterns == Patterns::compiledOnce) {
         UParseError where{};
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(source, flags, where, status));
-        m_compiled.emplace(cacheKey(source, flags), U_SUCCESS(status) ? std::move(compiled) : nullptr);
-    };
-    add(u"I'd to ", UREGEX_LITERAL | caseInsensitive);
-    add(u"I want go ", UREGEX_LITERAL | caseInsensitive);
-    add(stammerPattern, caseInsensitive);
-    add(emojiPrefixPattern, caseInsensitive);
-    add(norwegianMarksPattern, 0);
-    add(clauseStartNoPattern, UREGEX_MULTILINE);
-    add(u"\\s+", 0);
-    add(u"\\s+([.,!?;:])", 0);
-    add(u"([.,!?;:])(?!\\s|$)", 0);
-    add(u"\\bi\\b", 0);
-    add(u"^\\s*[.,!?;:]\\s*", 0);
-    for (const auto& rules : LanguageTables::spokenToWrittenRules()) {
-        for (const auto& rule : rules)
-            add(toIcu(rule.pattern), caseInsensitive);
+        std::shared_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(source, flags, where, status));
+        rule.failed = U_FAILURE(status);
+        if (!rule.failed)
+            rule.compiled = std::move(compiled);
     }
-    for (const QString& filler : LanguageTables::universalHesitations())
-        add(fillerPattern(filler), caseInsensitive);
-    for (const auto& fillers : LanguageTables::fillersByLang()) {
-        for (const QString& filler : fillers)
-            add(fillerPattern(filler), caseInsensitive);
+    return rule;
+}
+
+// Null when the pattern does not compile: its step is then skipped.
+std::unique_ptr<icu::RegexMatcher> LocalCleanup::matcher(const Rule& rule, const icu::UnicodeString& text) const
+{
+    if (rule.failed)
+        return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> made(rule.compiled
+                                                ? rule.compiled->matcher(text, status)
+                                                : new icu::RegexMatcher(rule.source, text, rule.flags, status));
+    return U_SUCCESS(status) ? std::move(made) : nullptr;
+}
+
+// A case-insensitive match of the rule's literal words is the same text once both are case-folded,
+// so a rule whose folded words are not in the folded text cannot match. Filler rules ask more: their
+// words stand between white space (or the ends), with at most one comma or full stop behind them.
+bool LocalCleanup::mayMatch(const Rule& rule, Text& text) const
+{
+    if (m_patterns == Patterns::compiledPerCall || rule.literal.isEmpty())
+        return true;
+    if (!text.mayContain(rule.literal))
+        return false;
+    const std::u16string_view folded = text.folded();
+    const std::u16string_view needle(rule.literal.getBuffer(), size_t(rule.literal.length()));
+    for (size_t at = folded.find(needle); at != std::u16string_view::npos; at = folded.find(needle, at + 1)) {
+        if (!rule.wholeWords)
+            return true;
+        size_t end = at + needle.size();
+        if (at > 0 && !isWhiteSpaceBefore(folded, at))
+            continue;
+        if (end < folded.size() && (folded[end] == u',' || folded[end] == u'.'))
+            ++end;
+        if (end == folded.size() || isWhiteSpaceAt(folded, end))
+            return true;
     }
-    for (const auto& rule : LanguageTables::emojiPhraseRules())
-        add(toIcu(rule.pattern), caseInsensitive);
-    for (const auto& pair : LanguageTables::nynorskToBokmal())
-        add(wholeWordPattern(pair.nynorsk), caseInsensitive);
+    return false;
 }
 
-LocalCleanup::Pattern LocalCleanup::pattern(const icu::UnicodeString& source, uint32_t flags) const
+void LocalCleanup::apply(const Rule& rule, Text& text) const
 {
-    if (auto found = m_compiled.find(cacheKey(source, flags)); found != m_compiled.end())
-        return Pattern(found->second.get());
-    UParseError where{};
+    if (!mayMatch(rule, text))
+        return;
+    auto found = matcher(rule, text.value());
+    if (!found || !found->find())
+        return;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(source, flags, where, status));
-    return Pattern(U_SUCCESS(status) ? std::move(compiled) : nullptr);
+    icu::UnicodeString result = found->replaceAll(rule.replacement, status);
+    found.reset();
+    if (U_SUCCESS(status))
+        text.set(std::move(result));
 }
 
-icu::UnicodeString LocalCleanup::replaceAll(const icu::UnicodeString& text, const icu::UnicodeString& source,
-                                            uint32_t flags, const icu::UnicodeString& replacement) const
+// Every match of the rule begins at one of `starts` (ascending), so only those are tried; the
+// matches taken and their replacements are those of a replace-all scan.
+void LocalCleanup::applyAt(const Rule& rule, Text& text, const QList<int32_t>& starts) const
 {
-    const Pattern compiled = pattern(source, flags);
-    auto matcher = compiled.matcher(text);
-    if (!matcher)
-        return text;
+    if (starts.isEmpty())
+        return;
+    const icu::UnicodeString& value = text.value();
+    auto found = matcher(rule, value);
+    if (!found)
+        return;
+    icu::UnicodeString out;
+    int32_t copied = 0;
+    bool replaced = false;
     UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString result = matcher->replaceAll(replacement, status);
-    return U_SUCCESS(status) ? result : text;
+    for (int32_t start : starts) {
+        if (start < copied || !found->lookingAt(start, status) || U_FAILURE(status))
+            continue;
+        out.append(value, copied, start - copied);
+        appendReplacement(out, rule.replacement, *found);
+        copied = found->end(status);
+        replaced = true;
+    }
+    if (!replaced)
+        return;
+    out.append(value, copied, value.length() - copied);
+    found.reset();
+    text.set(std::move(out));
 }
 
-bool LocalCleanup::matches(const icu::UnicodeString& text, const icu::UnicodeString& source, uint32_t flags) const
+void LocalCleanup::applyEmojiRules(Text& text) const
 {
-    const Pattern compiled = pattern(source, flags);
-    auto matcher = compiled.matcher(text);
-    return matcher && matcher->find();
+    if (m_patterns == Patterns::compiledPerCall) {
+        for (const Rule& rule : m_emojiRules)
+            apply(rule, text);
+        return;
+    }
+    // Every rule begins with the word "emoji" and white space: they can only match where that does.
+    if (!mayMatch(m_emojiRules.first(), text))
+        return;
+    QList<int32_t> starts = matchStarts(m_emojiPrefix, text.value());
+    for (const Rule& rule : m_emojiRules) {
+        const icu::UnicodeString before = text.value();
+        applyAt(rule, text, starts);
+        if (text.value() != before)
+            starts = matchStarts(m_emojiPrefix, text.value());
+    }
+}
+
+// A stammer is a word of one to three characters, white space and the same word again: it begins
+// one to three characters before a run of white space whose next character folds like its first.
+void LocalCleanup::applyStammer(Text& text) const
+{
+    if (m_patterns == Patterns::compiledPerCall) {
+        apply(m_stammer, text);
+        return;
+    }
+    const std::u16string_view value(text.value().getBuffer(), size_t(text.value().length()));
+    QList<int32_t> starts;
+    for (size_t i = 0; i < value.size();) {
+        if (!isWhiteSpaceAt(value, i)) {
+            U16_FWD_1(value.data(), i, value.size());
+            continue;
+        }
+        const size_t runStart = i;
+        while (i < value.size() && isWhiteSpaceAt(value, i))
+            U16_FWD_1(value.data(), i, value.size());
+        if (i == value.size())
+            break;
+        UChar32 next;
+        U16_GET(value.data(), 0, i, value.size(), next);
+        const char16_t nextFolded = firstFoldedUnit(next);
+        size_t start = runStart;
+        for (int k = 0; k < 3 && start > 0; ++k) {
+            U16_BACK_1(value.data(), 0, start);
+            UChar32 c;
+            U16_GET(value.data(), 0, start, value.size(), c);
+            if (firstFoldedUnit(c) == nextFolded)
+                starts.append(int32_t(start));
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    applyAt(m_stammer, text, starts);
+}
+
+// A run of white space directly before a punctuation mark goes.
+void LocalCleanup::removeSpaceBeforeMarks(Text& text) const
+{
+    if (m_patterns == Patterns::compiledPerCall) {
+        apply(m_spaceBeforeMark, text);
+        return;
+    }
+    const std::u16string_view value(text.value().getBuffer(), size_t(text.value().length()));
+    std::u16string out;
+    out.reserve(value.size());
+    for (size_t i = 0; i < value.size();) {
+        if (!isWhiteSpaceAt(value, i)) {
+            out.push_back(value[i++]);
+            continue;
+        }
+        const size_t runStart = i;
+        while (i < value.size() && isWhiteSpaceAt(value, i))
+            U16_FWD_1(value.data(), i, value.size());
+        if (i == value.size() || !isSpacingMark(value[i]))
+            out.append(value.substr(runStart, i - runStart));
+    }
+    if (out.size() != value.size())
+        text.set(icu::UnicodeString(out.data(), int32_t(out.size())));
+}
+
+QList<int32_t> LocalCleanup::matchStarts(const Rule& rule, const icu::UnicodeString& text) const
+{
+    QList<int32_t> starts;
+    auto found = matcher(rule, text);
+    UErrorCode status = U_ZERO_ERROR;
+    while (found && found->find())
+        starts.append(found->start(status));
+    return starts;
 }
 
 QString LocalCleanup::preClean(const QString& input) const
 {
-    icu::UnicodeString text = toIcu(input);
-    text = replaceAll(text, u"I'd to ", UREGEX_LITERAL | caseInsensitive, u"I'd like to ");
-    text = replaceAll(text, u"I want go ", UREGEX_LITERAL | caseInsensitive, u"I want to go ");
-    text = replaceAll(text, stammerPattern, caseInsensitive, u"$1");
+    Text text(toIcu(input));
+    apply(m_idLikeTo, text);
+    apply(m_wantToGo, text);
+    applyStammer(text);
 
-    const icu::UnicodeString comparable = lowerCased(trimmed(text));
+    const icu::UnicodeString comparable = lowerCased(trimmed(text.value()));
     for (const QString& phrase : LanguageTables::knownHallucinationPhrases()) {
         if (comparable == lowerCased(toIcu(phrase))) {
-            text.remove();
+            text.set({});
             break;
         }
     }
-    return fromIcu(upperFirstIfLower(trimmed(text)));
+    return fromIcu(upperFirstIfLower(trimmed(text.value())));
 }
 
 QString LocalCleanup::cleanUp(const QString& input, const QStringList& languages,
                               const std::optional<QString>& detectedLanguage) const
 {
-    icu::UnicodeString text = toIcu(input);
-    if (isBlank(text))
+    Text text(toIcu(input));
+    if (isBlank(text.value()))
         return input;
 
-    const auto& spokenRules = LanguageTables::spokenToWrittenRules();
     for (const QString& code : languages) {
-        for (const auto& rule : spokenRules.value(code))
-            text = replaceAll(text, toIcu(rule.pattern), caseInsensitive, toIcu(rule.replacement));
+        for (const Rule& rule : m_spokenRules.value(code))
+            apply(rule, text);
     }
 
     const std::optional<QString> detected = lowered(detectedLanguage);
-    text = removeFillers(text, fillersFor(languages, detected));
-    text = replaceAll(text, stammerPattern, caseInsensitive, u"$1");
-    text = replaceEmojiPhrases(text);
-    if (detected && LanguageTables::norwegianOrSwedishCodes().contains(*detected) && hasNorwegianMarks(text))
-        text = fixNorwegian(text);
+    for (const QString& filler : fillersFor(languages, detected))
+        apply(m_fillerRules.value(filler), text);
+    applyStammer(text);
+    applyEmojiRules(text);
+    if (detected && LanguageTables::norwegianOrSwedishCodes().contains(*detected) && hasNorwegianMarks(text.value()))
+        fixNorwegian(text);
 
-    text = collapseWhiteSpace(text);
-    text = replaceAll(text, u"\\s+([.,!?;:])", 0, u"$1");
-    text = spaceAfterPunctuation(text);
-    text = capitalizeSentences(text);
+    collapseWhiteSpace(text);
+    removeSpaceBeforeMarks(text);
+    spaceAfterPunctuation(text);
+    text.set(capitalizeSentences(text.value()));
     if (languages.contains(QLatin1String("en")) && englishOnlyRulesApply(languages, detected))
-        text = replaceAll(text, u"\\bi\\b", 0, u"I");
-    text = upperFirstIfLower(trimmed(text));
-    text = collapseWhiteSpace(text);
-    text = replaceAll(text, u"^\\s*[.,!?;:]\\s*", 0, u"");
-    return fromIcu(trimmed(text));
+        apply(m_englishI, text);
+    text.set(upperFirstIfLower(trimmed(text.value())));
+    collapseWhiteSpace(text);
+    apply(m_leadingMark, text);
+    return fromIcu(trimmed(text.value()));
 }
 
 bool LocalCleanup::looksNorwegian(const QString& text) const
@@ -275,22 +539,38 @@ bool LocalCleanup::looksNorwegian(const QString& text) const
 
 bool LocalCleanup::hasNorwegianMarks(const icu::UnicodeString& text) const
 {
-    return matches(lowerCased(text), norwegianMarksPattern, 0);
+    const icu::UnicodeString lower = lowerCased(text);
+    auto found = matcher(m_norwegianMarks, lower);
+    return found && found->find();
 }
 
 QString LocalCleanup::applyNorwegianFixes(const QString& text) const
 {
-    return fromIcu(fixNorwegian(toIcu(text)));
+    Text fixed(toIcu(text));
+    fixNorwegian(fixed);
+    return fromIcu(fixed.value());
 }
 
 void LocalCleanup::sortFillersLongestFirst(QStringList& fillers)
 {
+    // Counting characters needs a break iterator; the table's fillers are counted once.
+    static const QHash<QString, int32_t> tableLengths = [] {
+        QHash<QString, int32_t> lengths;
+        for (const QString& filler : LanguageTables::universalHesitations())
+            lengths.insert(filler, characterCount(toIcu(filler)));
+        for (const QStringList& list : LanguageTables::fillersByLang()) {
+            for (const QString& filler : list)
+                lengths.insert(filler, characterCount(toIcu(filler)));
+        }
+        return lengths;
+    }();
     QList<std::pair<int32_t, QString>> measured;
     measured.reserve(fillers.size());
-    for (const QString& filler : fillers)
-        measured.append({characterCount(toIcu(filler)), filler});
-    std::stable_sort(measured.begin(), measured.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const QString& filler : fillers) {
+        const auto known = tableLengths.constFind(filler);
+        measured.append({known != tableLengths.constEnd() ? *known : characterCount(toIcu(filler)), filler});
+    }
+    std::stable_sort(measured.begin(), measured.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (qsizetype i = 0; i < fillers.size(); ++i)
         fillers[i] = measured[i].second;
 }
@@ -300,6 +580,17 @@ QStringList LocalCleanup::fillersFor(const QStringList& languages, const std::op
     const std::optional<QString> detected = lowered(detectedLanguage);
     const bool dropNorwegian = detected && !LanguageTables::fillerSafeCodes().contains(*detected);
     const bool englishOnly = englishOnlyRulesApply(languages, detected);
+
+    // The list depends only on these three; users switch between a handful of settings.
+    static std::mutex mutex;
+    static QHash<QString, QStringList> made;
+    const QString key
+        = languages.join(QLatin1Char(',')) + QLatin1Char('|') + QChar(u'0' + dropNorwegian) + QChar(u'0' + englishOnly);
+    {
+        std::lock_guard lock(mutex);
+        if (auto found = made.constFind(key); found != made.constEnd())
+            return *found;
+    }
 
     QStringList fillers = LanguageTables::universalHesitations();
     for (const QString& code : languages) {
@@ -312,111 +603,108 @@ QStringList LocalCleanup::fillersFor(const QStringList& languages, const std::op
         }
     }
     sortFillersLongestFirst(fillers);
+    std::lock_guard lock(mutex);
+    if (made.size() >= 64)
+        made.clear();
+    made.insert(key, fillers);
     return fillers;
 }
 
-icu::UnicodeString LocalCleanup::removeFillers(icu::UnicodeString text, const QStringList& fillers) const
-{
-    for (const QString& filler : fillers)
-        text = replaceAll(text, fillerPattern(filler), caseInsensitive, u" ");
-    return text;
-}
-
-icu::UnicodeString LocalCleanup::replaceEmojiPhrases(icu::UnicodeString text) const
-{
-    // Every rule starts with the same prefix; without it none can match, so the cache skips them all.
-    if (m_patterns == Patterns::compiledOnce && !matches(text, emojiPrefixPattern, caseInsensitive))
-        return text;
-    for (const auto& rule : LanguageTables::emojiPhraseRules())
-        text = replaceAll(text, toIcu(rule.pattern), caseInsensitive, toIcu(rule.replacement));
-    return text;
-}
-
 // A run of white space becomes one space, or the line feeds it holds when it holds any.
-icu::UnicodeString LocalCleanup::collapseWhiteSpace(const icu::UnicodeString& text) const
+// (White space here is exactly what "\\s" matches: the White_Space property.)
+void LocalCleanup::collapseWhiteSpace(Text& text) const
 {
-    const Pattern compiled = pattern(u"\\s+", 0);
-    auto matcher = compiled.matcher(text);
-    if (!matcher)
-        return text;
-    icu::UnicodeString out;
-    int32_t copied = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    while (matcher->find()) {
-        const int32_t start = matcher->start(status);
-        const int32_t end = matcher->end(status);
-        out.append(text, copied, start - copied);
-        int32_t lineFeeds = 0;
-        for (int32_t i = start; i < end; ++i)
-            lineFeeds += text.charAt(i) == u'\n';
+    if (m_patterns == Patterns::compiledPerCall && !matcher(m_whiteSpace, text.value()))
+        return;
+    const std::u16string_view value(text.value().getBuffer(), size_t(text.value().length()));
+    std::u16string out;
+    out.reserve(value.size());
+    bool changed = false;
+    for (size_t i = 0; i < value.size();) {
+        if (!isWhiteSpaceAt(value, i)) {
+            out.push_back(value[i++]);
+            continue;
+        }
+        const size_t runStart = i;
+        size_t lineFeeds = 0;
+        while (i < value.size() && isWhiteSpaceAt(value, i)) {
+            lineFeeds += value[i] == u'\n';
+            U16_FWD_1(value.data(), i, value.size());
+        }
+        const size_t before = out.size();
         if (lineFeeds == 0)
-            out.append(u' ');
-        for (int32_t i = 0; i < lineFeeds; ++i)
-            out.append(u'\n');
-        copied = end;
+            out.push_back(u' ');
+        out.append(lineFeeds, u'\n');
+        changed = changed || out.compare(before, std::u16string::npos, value.substr(runStart, i - runStart)) != 0;
     }
-    out.append(text, copied, text.length() - copied);
-    return out;
+    if (changed)
+        text.set(icu::UnicodeString(out.data(), int32_t(out.size())));
 }
 
 // A mark followed by anything but white space or the end gets a space, except inside a number
 // ("3.5", "12:30") and between marks of a run ("...", "?!").
-icu::UnicodeString LocalCleanup::spaceAfterPunctuation(const icu::UnicodeString& text) const
+void LocalCleanup::spaceAfterPunctuation(Text& text) const
 {
-    const Pattern compiled = pattern(u"([.,!?;:])(?!\\s|$)", 0);
-    auto matcher = compiled.matcher(text);
-    if (!matcher)
-        return text;
+    const icu::UnicodeString& value = text.value();
+    auto found = matcher(m_markWithoutSpace, value);
+    if (!found)
+        return;
     icu::UnicodeString out;
     int32_t copied = 0;
     UErrorCode status = U_ZERO_ERROR;
-    while (matcher->find()) {
-        const int32_t mark = matcher->start(status);
+    while (found->find()) {
+        const int32_t mark = found->start(status);
         const int32_t next = mark + 1;
-        out.append(text, copied, next - copied);
+        out.append(value, copied, next - copied);
         copied = next;
-        const char16_t c = text.charAt(mark);
-        const char16_t following = text.charAt(next);
-        const bool inNumber = (c == u'.' || c == u',' || c == u':') && mark > 0 &&
-                              isAsciiDigit(text.charAt(mark - 1)) && isAsciiDigit(following);
+        const char16_t c = value.charAt(mark);
+        const char16_t following = value.charAt(next);
+        const bool inNumber = (c == u'.' || c == u',' || c == u':') && mark > 0 && isAsciiDigit(value.charAt(mark - 1))
+            && isAsciiDigit(following);
         if (!inNumber && !isSpacingMark(following))
             out.append(u' ');
     }
-    out.append(text, copied, text.length() - copied);
-    return out;
+    out.append(value, copied, value.length() - copied);
+    found.reset();
+    text.set(std::move(out));
 }
 
-icu::UnicodeString LocalCleanup::fixNorwegian(icu::UnicodeString text) const
+void LocalCleanup::fixNorwegian(Text& text) const
 {
     if (!LanguageTables::bokmalPrimaryCodes().contains(m_settings.primaryLanguage()))
-        return text;
+        return;
 
     UErrorCode status = U_ZERO_ERROR;
-    for (const auto& pair : LanguageTables::nynorskToBokmal()) {
-        const Pattern compiled = pattern(wholeWordPattern(pair.nynorsk), caseInsensitive);
-        auto matcher = compiled.matcher(text);
-        if (!matcher)
+    for (const auto& [rule, bokmal] : m_nynorskRules) {
+        if (!mayMatch(rule, text))
+            continue;
+        icu::UnicodeString value = text.value();
+        auto found = matcher(rule, value);
+        if (!found)
             continue;
         QList<std::pair<int32_t, int32_t>> ranges;
-        while (matcher->find())
-            ranges.append({matcher->start(status), matcher->end(status)});
-        matcher.reset(); // it reads `text`, which changes below
-        const icu::UnicodeString bokmal = toIcu(pair.bokmal);
+        while (found->find())
+            ranges.append({found->start(status), found->end(status)});
+        found.reset(); // it reads `value`, which changes below
+        if (ranges.isEmpty())
+            continue;
         for (auto range = ranges.crbegin(); range != ranges.crend(); ++range) {
-            const icu::UnicodeString matched(text, range->first, range->second - range->first);
+            const icu::UnicodeString matched(value, range->first, range->second - range->first);
             const bool upper = isUppercase(icu::UnicodeString(matched, 0, characterLength(matched, 0)));
-            text.replace(range->first, range->second - range->first, upper ? withFirstUpper(bokmal) : bokmal);
+            value.replace(range->first, range->second - range->first, upper ? withFirstUpper(bokmal) : bokmal);
         }
+        text.set(std::move(value));
     }
 
-    const Pattern compiled = pattern(clauseStartNoPattern, UREGEX_MULTILINE);
-    if (auto matcher = compiled.matcher(text)) {
+    icu::UnicodeString value = text.value();
+    if (auto found = matcher(m_clauseStartNo, value)) {
         QList<int32_t> letters;
-        while (matcher->find())
-            letters.append(matcher->start(1, status));
-        matcher.reset();
+        while (found->find())
+            letters.append(found->start(1, status));
+        found.reset();
         for (auto at = letters.crbegin(); at != letters.crend(); ++at)
-            text.replace(*at, 2, text.charAt(*at) == u'N' ? u"Nå" : u"nå");
+            value.replace(*at, 2, value.charAt(*at) == u'N' ? u"Nå" : u"nå");
+        if (!letters.isEmpty())
+            text.set(std::move(value));
     }
-    return text;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +10,6 @@
 
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 class Settings;
 
@@ -18,12 +19,15 @@ class Settings;
 class LocalCleanup
 {
 public:
-    // `compiledOnce` compiles every table pattern at construction; `compiledPerCall` compiles each
-    // pattern where it is used, as a reference for measuring what the cache saves. Results are the same.
+    // `compiledOnce` compiles every pattern at construction and skips a rule whose literal part is not
+    // in the text; `compiledPerCall` compiles each pattern where it is used and tries every rule, as a
+    // reference for measuring what that saves. Both give the same results.
     enum class Patterns { compiledOnce, compiledPerCall };
 
     explicit LocalCleanup(const Settings& settings, Patterns patterns = Patterns::compiledOnce);
     ~LocalCleanup();
+    LocalCleanup(const LocalCleanup&) = delete;
+    LocalCleanup& operator=(const LocalCleanup&) = delete;
 
     QString preClean(const QString& text) const;
     QString cleanUp(const QString& text, const QStringList& languages,
@@ -36,24 +40,40 @@ public:
     static QStringList fillersFor(const QStringList& languages, const std::optional<QString>& detectedLanguage);
 
 private:
-    class Pattern;
+    struct Rule
+    {
+        icu::UnicodeString source;
+        uint32_t flags = 0;
+        icu::UnicodeString replacement; // a template: "$1" inserts group 1
+        icu::UnicodeString literal; // case-folded text that every match contains; empty when unknown
+        std::shared_ptr<const icu::RegexPattern> compiled; // null when compiled per call or when it failed
+        bool failed = false;
+        bool wholeWords = false; // the literal stands between white space or the text's ends
+    };
+    class Text;
 
-    Pattern pattern(const icu::UnicodeString& source, uint32_t flags) const;
-    icu::UnicodeString replaceAll(const icu::UnicodeString& text, const icu::UnicodeString& source, uint32_t flags,
-                                  const icu::UnicodeString& replacement) const;
-    bool matches(const icu::UnicodeString& text, const icu::UnicodeString& source, uint32_t flags) const;
+    Rule makeRule(const icu::UnicodeString& source, uint32_t flags, const icu::UnicodeString& replacement = {},
+                  const icu::UnicodeString& literal = {}) const;
+    std::unique_ptr<icu::RegexMatcher> matcher(const Rule& rule, const icu::UnicodeString& text) const;
+    bool mayMatch(const Rule& rule, Text& text) const;
+    void apply(const Rule& rule, Text& text) const;
+    void applyAt(const Rule& rule, Text& text, const QList<int32_t>& starts) const;
+    QList<int32_t> matchStarts(const Rule& rule, const icu::UnicodeString& text) const;
+    void applyStammer(Text& text) const;
+    void removeSpaceBeforeMarks(Text& text) const;
+    void applyEmojiRules(Text& text) const;
 
-    icu::UnicodeString removeFillers(icu::UnicodeString text, const QStringList& fillers) const;
-    icu::UnicodeString replaceEmojiPhrases(icu::UnicodeString text) const;
-    icu::UnicodeString collapseWhiteSpace(const icu::UnicodeString& text) const;
-    icu::UnicodeString spaceAfterPunctuation(const icu::UnicodeString& text) const;
-    icu::UnicodeString fixNorwegian(icu::UnicodeString text) const;
+    void collapseWhiteSpace(Text& text) const;
+    void spaceAfterPunctuation(Text& text) const;
+    void fixNorwegian(Text& text) const;
     bool hasNorwegianMarks(const icu::UnicodeString& text) const;
-
-    void precompile();
 
     const Settings& m_settings;
     const Patterns m_patterns;
-    // Keyed by flags and source; filled once by the constructor, read-only afterwards.
-    std::unordered_map<std::u16string, std::unique_ptr<icu::RegexPattern>> m_compiled;
+    Rule m_idLikeTo, m_wantToGo, m_stammer, m_norwegianMarks, m_clauseStartNo, m_emojiPrefix, m_whiteSpace,
+        m_spaceBeforeMark, m_markWithoutSpace, m_englishI, m_leadingMark;
+    QHash<QString, QList<Rule>> m_spokenRules;
+    QHash<QString, Rule> m_fillerRules;
+    QList<Rule> m_emojiRules;
+    QList<std::pair<Rule, icu::UnicodeString>> m_nynorskRules; // with the Bokmål word
 };

@@ -1,6 +1,5 @@
 #include "engine/UnicodeText.h"
 
-#include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 
@@ -8,18 +7,18 @@
 
 namespace UnicodeText {
 
-namespace {
-
-// Break iterators are costly to make and not thread-safe, so each thread keeps its own.
 icu::BreakIterator& characterIterator()
 {
     thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
         UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
         return U_SUCCESS(status) ? std::move(made) : nullptr;
     }();
     return *iterator;
 }
+
+namespace {
 
 bool isSingleCodePoint(const icu::UnicodeString& character)
 {
@@ -80,15 +79,6 @@ int32_t characterLength(const icu::UnicodeString& text, int32_t start)
     iterator.setText(text);
     const int32_t end = iterator.following(start);
     return (end == icu::BreakIterator::DONE ? text.length() : end) - start;
-}
-
-void forEachCharacter(const icu::UnicodeString& text, const std::function<void(int32_t, int32_t)>& visit)
-{
-    icu::BreakIterator& iterator = characterIterator();
-    iterator.setText(text);
-    int32_t start = iterator.first();
-    for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; start = end, end = iterator.next())
-        visit(start, end);
 }
 
 int32_t characterCount(const icu::UnicodeString& text)

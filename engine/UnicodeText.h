@@ -2,9 +2,8 @@
 
 #include <QString>
 
+#include <unicode/brkiter.h>
 #include <unicode/unistr.h>
-
-#include <functional>
 
 // Text helpers on user-perceived characters (extended grapheme clusters), with ICU's root-locale
 // case mappings: one character may upper-case to several ("ß" becomes "SS").
@@ -22,8 +21,18 @@ bool isBlank(const icu::UnicodeString& text);
 
 // Length in code units of the character that starts at `start`.
 int32_t characterLength(const icu::UnicodeString& text, int32_t start);
-// Calls `visit(start, end)` for each character in order.
-void forEachCharacter(const icu::UnicodeString& text, const std::function<void(int32_t, int32_t)>& visit);
+// This thread's character break iterator (they are costly to make and not thread-safe).
+icu::BreakIterator& characterIterator();
+
+// Calls `visit(start, end)` for each character in order. `visit` must not use characterIterator().
+template <class Visit> void forEachCharacter(const icu::UnicodeString& text, Visit visit)
+{
+    icu::BreakIterator& iterator = characterIterator();
+    iterator.setText(text);
+    int32_t start = iterator.first();
+    for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; start = end, end = iterator.next())
+        visit(start, end);
+}
 // Number of user-perceived characters.
 int32_t characterCount(const icu::UnicodeString& text);
 

@@ -21,8 +21,7 @@ protected:
         , keyboard(Defaults::hiToolboxDomain, dir.path())
         , settings(standard, keyboard)
         , cleanup(settings)
-    {
-    }
+    { }
 
     TempDir dir;
     Defaults standard;
@@ -83,106 +82,113 @@ TEST_F(Cleanup, preClean)
 
 TEST_F(Cleanup, spokenPunctuationAndLineBreaks)
 {
-    expectCleanups(cleanup, {
-        {"commaAndPeriod", {"en"}, {}, "hello comma world period", "Hello, world."},
-        {"newLine", {"en"}, {}, "first new line second", "First\nsecond"},
-        {"newParagraph", {"en"}, {}, "a new paragraph b", "A\n\nb"},
-        {"etceteraTakesTheSecondRule", {"en"}, {}, "apples etcetera", "Apples etc."},
-        {"semicolonIsNotColon", {"en"}, {}, "one semicolon two", "One; two"},
-        {"swedishEtc", {"sv"}, {}, "äpplen och så vidare", "Äpplen osv."},
-        {"finnishParagraph", {"fi"}, {}, "a uusi kappale b", "A\n\nb"},
-        {"rulesOnlyForEnabledLanguages", {"sv"}, {}, "hello comma world", "Hello comma world"},
-        {"unknownCodeHasNoRules", {"nb"}, {}, "hei komma du", "Hei komma du"},
-        {"emptyCodeMatchesNothing", {""}, {}, "hello comma um", "Hello comma um"},
-    });
+    expectCleanups(cleanup,
+                   {
+                       {"commaAndPeriod", {"en"}, {}, "hello comma world period", "Hello, world."},
+                       {"newLine", {"en"}, {}, "first new line second", "First\nsecond"},
+                       {"newParagraph", {"en"}, {}, "a new paragraph b", "A\n\nb"},
+                       {"etceteraTakesTheSecondRule", {"en"}, {}, "apples etcetera", "Apples etc."},
+                       {"semicolonIsNotColon", {"en"}, {}, "one semicolon two", "One; two"},
+                       {"swedishEtc", {"sv"}, {}, "äpplen och så vidare", "Äpplen osv."},
+                       {"finnishParagraph", {"fi"}, {}, "a uusi kappale b", "A\n\nb"},
+                       {"rulesOnlyForEnabledLanguages", {"sv"}, {}, "hello comma world", "Hello comma world"},
+                       {"unknownCodeHasNoRules", {"nb"}, {}, "hei komma du", "Hei komma du"},
+                       {"emptyCodeMatchesNothing", {""}, {}, "hello comma um", "Hello comma um"},
+                   });
 }
 
 TEST_F(Cleanup, fillers)
 {
-    expectCleanups(cleanup, {
-        {"norwegianFillers", {"no"}, {}, "eh jeg tror liksom at det går", "Jeg tror at det går"},
-        {"wholeWordOnly", {"en"}, {}, "so um yes", "So yes"},
-        {"notInsideAWord", {"en"}, {}, "umbrella", "Umbrella"},
-        {"commaBehindGoesWithIt", {"en"}, {}, "uh, right", "Right"},
-        {"universalHesitation", {"sv"}, {}, "hmm okej då", "Okej då"},
-        {"phrase", {"sv"}, {}, "det var så att säga bra", "Det var bra"},
-        {"norwegianKeptForEnglish", {"no", "en"}, "en", "altså this is fine", "Altså this is fine"},
-        {"norwegianRemovedForDanish", {"no", "en"}, "da", "altså this is fine", "This is fine"},
-        {"norwegianRemovedWithoutDetection", {"no", "en"}, {}, "altså this is fine", "This is fine"},
-        {"detectedIsCompareLowerCased", {"no", "en"}, "EN", "altså this is fine", "Altså this is fine"},
-    });
+    expectCleanups(cleanup,
+                   {
+                       {"norwegianFillers", {"no"}, {}, "eh jeg tror liksom at det går", "Jeg tror at det går"},
+                       {"wholeWordOnly", {"en"}, {}, "so um yes", "So yes"},
+                       {"notInsideAWord", {"en"}, {}, "umbrella", "Umbrella"},
+                       {"commaBehindGoesWithIt", {"en"}, {}, "uh, right", "Right"},
+                       {"universalHesitation", {"sv"}, {}, "hmm okej då", "Okej då"},
+                       {"phrase", {"sv"}, {}, "det var så att säga bra", "Det var bra"},
+                       {"norwegianKeptForEnglish", {"no", "en"}, "en", "altså this is fine", "Altså this is fine"},
+                       {"norwegianRemovedForDanish", {"no", "en"}, "da", "altså this is fine", "This is fine"},
+                       {"norwegianRemovedWithoutDetection", {"no", "en"}, {}, "altså this is fine", "This is fine"},
+                       {"detectedIsCompareLowerCased", {"no", "en"}, "EN", "altså this is fine", "Altså this is fine"},
+                   });
 }
 
 // The English filler "er" and the English "i" rule are Nordic words ("det er bra", "i morgen").
 TEST_F(Cleanup, englishOnlyRulesSpareNordicWords)
 {
-    expectCleanups(cleanup, {
-        {"erStaysForNorwegian", defaultLanguages, "no", "det er bra", "Det er bra"},
-        {"erStaysWithoutDetection", defaultLanguages, {}, "det er bra", "Det er bra"},
-        {"erStaysForIcelandicList", {"is", "en"}, {}, "það er gott", "Það er gott"},
-        {"erGoesForEnglish", defaultLanguages, "en", "well er yes", "Well yes"},
-        {"erGoesForEnglishOnlyList", {"en", "fi"}, {}, "well er yes", "Well yes"},
-        {"errStaysAFiller", defaultLanguages, "no", "det err bra", "Det bra"},
-        {"iStaysForNorwegian", defaultLanguages, "no", "vi ses i morgen", "Vi ses i morgen"},
-        {"iStaysWithoutDetection", defaultLanguages, {}, "vi ses i morgen", "Vi ses i morgen"},
-        {"iForEnglish", {"no", "en"}, "en", "i think i can", "I think I can"},
-        {"iForEnglishOnlyList", {"en"}, {}, "i think i can", "I think I can"},
-        {"iNeedsEnglishEnabled", {"sv"}, {}, "i think i can", "I think i can"},
-    });
+    expectCleanups(cleanup,
+                   {
+                       {"erStaysForNorwegian", defaultLanguages, "no", "det er bra", "Det er bra"},
+                       {"erStaysWithoutDetection", defaultLanguages, {}, "det er bra", "Det er bra"},
+                       {"erStaysForIcelandicList", {"is", "en"}, {}, "það er gott", "Það er gott"},
+                       {"erGoesForEnglish", defaultLanguages, "en", "well er yes", "Well yes"},
+                       {"erGoesForEnglishOnlyList", {"en", "fi"}, {}, "well er yes", "Well yes"},
+                       {"errStaysAFiller", defaultLanguages, "no", "det err bra", "Det bra"},
+                       {"iStaysForNorwegian", defaultLanguages, "no", "vi ses i morgen", "Vi ses i morgen"},
+                       {"iStaysWithoutDetection", defaultLanguages, {}, "vi ses i morgen", "Vi ses i morgen"},
+                       {"iForEnglish", {"no", "en"}, "en", "i think i can", "I think I can"},
+                       {"iForEnglishOnlyList", {"en"}, {}, "i think i can", "I think I can"},
+                       {"iNeedsEnglishEnabled", {"sv"}, {}, "i think i can", "I think i can"},
+                   });
 }
 
 TEST_F(Cleanup, emojiPhrases)
 {
-    expectCleanups(cleanup, {
-        {"thumbsUp", {"en"}, {}, "emoji thumbs up", u"\U0001F44D"_s},
-        {"caseInsensitive", {"en"}, {}, "Emoji HEART", u"\u2764\uFE0F"_s},
-        {"redHeartBeforeHeart", {"en"}, {}, "emoji red heart", u"\u2764\uFE0F"_s},
-        {"swedishRedHeart", {"sv"}, {}, "emoji rött hjärta", u"\u2764\uFE0F"_s},
-        {"finnishHeart", {"fi"}, {}, "emoji sydän", u"\u2764\uFE0F"_s},
-        {"ok", {"en"}, {}, "Emoji OK", u"\U0001F44C"_s},
-        {"okay", {"en"}, {}, "emoji okay", u"\U0001F44C"_s},
-        {"okeyIsNotOk", {"en"}, {}, "emoji okey", "Emoji okey"},
-        {"wordAlone", {"en"}, {}, "emoji", "Emoji"},
-        {"brain", {"sv"}, {}, "tänk emoji hjärna", u"Tänk \U0001F9E0"_s},
-        {"inASentence", {"en"}, {}, "great job emoji fire see you", u"Great job \U0001F525 see you"_s},
-    });
+    expectCleanups(cleanup,
+                   {
+                       {"thumbsUp", {"en"}, {}, "emoji thumbs up", u"\U0001F44D"_s},
+                       {"caseInsensitive", {"en"}, {}, "Emoji HEART", u"\u2764\uFE0F"_s},
+                       {"redHeartBeforeHeart", {"en"}, {}, "emoji red heart", u"\u2764\uFE0F"_s},
+                       {"swedishRedHeart", {"sv"}, {}, "emoji rött hjärta", u"\u2764\uFE0F"_s},
+                       {"finnishHeart", {"fi"}, {}, "emoji sydän", u"\u2764\uFE0F"_s},
+                       {"ok", {"en"}, {}, "Emoji OK", u"\U0001F44C"_s},
+                       {"okay", {"en"}, {}, "emoji okay", u"\U0001F44C"_s},
+                       {"okeyIsNotOk", {"en"}, {}, "emoji okey", "Emoji okey"},
+                       {"wordAlone", {"en"}, {}, "emoji", "Emoji"},
+                       {"brain", {"sv"}, {}, "tänk emoji hjärna", u"Tänk \U0001F9E0"_s},
+                       {"inASentence", {"en"}, {}, "great job emoji fire see you", u"Great job \U0001F525 see you"_s},
+                   });
 }
 
 TEST_F(Cleanup, nynorskFixes)
 {
     settings.setPrimaryLanguage("no");
-    expectCleanups(cleanup, {
-        {"fixed", {"no"}, "no", "eg veit ikkje kva det er", "Jeg veit ikke hva det er"},
-        {"notForEnglish", {"no"}, "en", "eg veit ikkje kva det er", "Eg veit ikkje kva det er"},
-        {"needsAMark", {"no"}, "no", "kva heiter du", "Kva heiter du"},
-        {"capitalCarriedOver", {"no"}, "no", "Eg tror det", "Jeg tror det"},
-        {"noAtTheStart", {"no"}, "no", "No er det klart", "Nå er det klart"},
-        {"noAfterComma", {"no"}, "no", "Ja, no går det", "Ja, nå går det"},
-        {"noInsideAClause", {"no"}, "no", "Det er no bra", "Det er no bra"},
-        {"swedishDetectionCounts", {"no"}, "sv", "eg er her", "Jeg er her"},
-    });
+    expectCleanups(cleanup,
+                   {
+                       {"fixed", {"no"}, "no", "eg veit ikkje kva det er", "Jeg veit ikke hva det er"},
+                       {"notForEnglish", {"no"}, "en", "eg veit ikkje kva det er", "Eg veit ikkje kva det er"},
+                       {"needsAMark", {"no"}, "no", "kva heiter du", "Kva heiter du"},
+                       {"capitalCarriedOver", {"no"}, "no", "Eg tror det", "Jeg tror det"},
+                       {"noAtTheStart", {"no"}, "no", "No er det klart", "Nå er det klart"},
+                       {"noAfterComma", {"no"}, "no", "Ja, no går det", "Ja, nå går det"},
+                       {"noInsideAClause", {"no"}, "no", "Det er no bra", "Det er no bra"},
+                       {"swedishDetectionCounts", {"no"}, "sv", "eg er her", "Jeg er her"},
+                   });
     settings.setPrimaryLanguage("sv");
-    expectCleanups(cleanup, {{"onlyForBokmalPrimary", {"no"}, "no", "eg veit ikkje kva det er", "Eg veit ikkje kva det er"}});
+    expectCleanups(cleanup,
+                   {{"onlyForBokmalPrimary", {"no"}, "no", "eg veit ikkje kva det er", "Eg veit ikkje kva det er"}});
 }
 
 TEST_F(Cleanup, spacingAndCapitals)
 {
-    expectCleanups(cleanup, {
-        {"spaceBeforeMarks", {"en"}, {}, "hello , world !", "Hello, world!"},
-        {"spaceAfterMarks", {"en"}, {}, "end.next", "End. Next"},
-        {"decimalPoint", {"en"}, {}, "pi is 3.5 or so", "Pi is 3.5 or so"},
-        {"decimalComma", {"no"}, {}, "det koster 3,5 kroner", "Det koster 3,5 kroner"},
-        {"clockTime", {"en"}, {}, "meet at 12:30 ok", "Meet at 12:30 ok"},
-        {"markAfterDigitBeforeLetter", {"en"}, {}, "room 4,then", "Room 4, then"},
-        {"abbreviationsStaySplit", {"en"}, {}, "e.g. this", "E. G. This"},
-        {"runsOfMarks", {"en"}, {}, "wait... what?! really", "Wait... What?! Really"},
-        {"sharpSAfterAMark", {"en"}, {}, "hello. ßeta", "Hello. SSeta"},
-        {"decomposedAfterAMark", {"en"}, {}, u"ok. e\u0301te"_s, u"Ok. E\u0301te"_s},
-        {"leadingMarkRemovedAfterCapitals", {"en"}, {}, ", hello", "hello"},
-        {"whiteSpaceOnlyIsUnchanged", {"en"}, {}, " \t\n ", " \t\n "},
-        {"emptyIsUnchanged", {"en"}, {}, "", ""},
-        {"lineFeedsKeepTheirCount", {"en"}, {}, "a \n \r\n b", "A\n\nb"},
-    });
+    expectCleanups(cleanup,
+                   {
+                       {"spaceBeforeMarks", {"en"}, {}, "hello , world !", "Hello, world!"},
+                       {"spaceAfterMarks", {"en"}, {}, "end.next", "End. Next"},
+                       {"decimalPoint", {"en"}, {}, "pi is 3.5 or so", "Pi is 3.5 or so"},
+                       {"decimalComma", {"no"}, {}, "det koster 3,5 kroner", "Det koster 3,5 kroner"},
+                       {"clockTime", {"en"}, {}, "meet at 12:30 ok", "Meet at 12:30 ok"},
+                       {"markAfterDigitBeforeLetter", {"en"}, {}, "room 4,then", "Room 4, then"},
+                       {"abbreviationsStaySplit", {"en"}, {}, "e.g. this", "E. G. This"},
+                       {"runsOfMarks", {"en"}, {}, "wait... what?! really", "Wait... What?! Really"},
+                       {"sharpSAfterAMark", {"en"}, {}, "hello. ßeta", "Hello. SSeta"},
+                       {"decomposedAfterAMark", {"en"}, {}, u"ok. e\u0301te"_s, u"Ok. E\u0301te"_s},
+                       {"leadingMarkRemovedAfterCapitals", {"en"}, {}, ", hello", "hello"},
+                       {"whiteSpaceOnlyIsUnchanged", {"en"}, {}, " \t\n ", " \t\n "},
+                       {"emptyIsUnchanged", {"en"}, {}, "", ""},
+                       {"lineFeedsKeepTheirCount", {"en"}, {}, "a \n \r\n b", "A\n\nb"},
+                   });
 }
 
 TEST_F(Cleanup, looksNorwegian)
@@ -221,5 +227,34 @@ TEST_F(Cleanup, badInputNeverBreaksIt)
                                QString(" \u00A0\u2028\u3000 "), QString("emoji emoji emoji")}) {
         cleanup.cleanUp(cleanup.preClean(odd), defaultLanguages, std::nullopt);
         cleanup.cleanUp(odd, {"en"}, QString("en"));
+    }
+}
+
+// The shipped clean-up skips rules that cannot match; it must agree with trying every rule.
+TEST_F(Cleanup, skippingRulesChangesNoResult)
+{
+    const LocalCleanup everyRule(settings, LocalCleanup::Patterns::compiledPerCall);
+    const QString texts[] = {
+        "the the the report, um, er uh... emoji heart emoji emoji fire",
+        "STRASSE straße ß SS ss test. ẞ ß",
+        u"\u212Aelvin kelvin K k \u017Ft st \u0130i Ii \u0131"_s,
+        "Emoji\tThumbs   Up! emoji\nrött hjärta, EMOJI OKAY.",
+        "eg veit ikkje kva det er, no er det Kvifor NOKO sjølv. No. no, no",
+        "liksom ba liksom. ba, typ som asså typ så att säga; hmm mm hm.",
+        "a a b b c c dd dd eee eee ffff ffff I I i i Det det",
+        "øh, tota noin niinku silleen siis niinku joo siis tai siis no siis",
+        "   \t\n\n  comma period full stop new line new paragraph etc etcetera  ",
+        u"e\u0301 e\u0301 E\u0301 \u00E9 emoji \U0001F525 fire 3.5 12:30 ...!?"_s,
+    };
+    const QList<QStringList> languageLists{defaultLanguages, {"en"}, {"sv", "fi"}, {"no", "nn", "is", "da"}};
+    const std::optional<QString> detections[] = {std::nullopt, QString("no"), QString("en"), QString("sv")};
+    for (const QString& text : texts) {
+        for (const QStringList& languages : languageLists) {
+            for (const auto& detected : detections) {
+                SCOPED_TRACE(text.toStdString() + " | " + languages.join(',').toStdString());
+                EXPECT_EQ(cleanup.preClean(text), everyRule.preClean(text));
+                EXPECT_EQ(cleanup.cleanUp(text, languages, detected), everyRule.cleanUp(text, languages, detected));
+            }
+        }
     }
 }
