@@ -5,6 +5,8 @@
 TextProcessor::TextProcessor(Settings& settings)
     : m_settings(settings)
     , m_cleanup(settings)
+    , m_dictionary(settings)
+    , m_snippets(settings)
 {
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/DictionaryCorrection.h"
 #include "engine/LocalCleanup.h"
+#include "engine/SnippetExpansion.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,9 +32,20 @@ public:
     QString applyNorwegianFixes(const QString& text) const { return m_cleanup.applyNorwegianFixes(text); }
     static void sortFillersLongestFirst(QStringList& fillers) { LocalCleanup::sortFillersLongestFirst(fillers); }
 
+    // Near-misses of the dictionary and learned words get their stored spelling (read on every call).
+    virtual QString applyDictionary(const QString& text) const { return m_dictionary.apply(text); }
+    static int levenshteinDistance(const QString& a, const QString& b)
+    {
+        return DictionaryCorrection::levenshteinDistance(a, b);
+    }
+    // Spoken triggers become their snippet texts (read on every call).
+    QString expandSnippets(const QString& text) const { return m_snippets.apply(text); }
+
 protected:
     Settings& m_settings;
 
 private:
     LocalCleanup m_cleanup;
+    DictionaryCorrection m_dictionary;
+    SnippetExpansion m_snippets;
 };

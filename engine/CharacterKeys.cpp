@@ -1,0 +1,137 @@
+#include "engine/CharacterKeys.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+
+namespace CharacterKeys {
+
+namespace {
+
+// Break iterators are costly to make and not thread-safe, so each thread keeps its own.
+icu::BreakIterator* characterIterator()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(
+            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }();
+    return iterator.get();
+}
+
+icu::UnicodeString composed(const icu::UnicodeString& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return text;
+    icu::UnicodeString out = nfc->normalize(text, status);
+    return U_SUCCESS(status) ? out : text;
+}
+
+} // namespace
+
+bool isAscii(const icu::UnicodeString& text, int32_t start, int32_t end)
+{
+    for (int32_t i = start; i < end; ++i) {
+        if (text.charAt(i) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isStandalone(UChar32 c)
+{
+    return u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK) == U_GCB_OTHER;
+}
+
+std::vector<int32_t> boundaries(const icu::UnicodeString& text, int32_t start, int32_t end)
+{
+    std::vector<int32_t> out;
+    out.reserve(size_t(end - start) + 1);
+    // Where every code point is plain (no marks, joiners, Hangul jamo, regional indicators, prepended
+    // signs) each one is a character, and only CR LF stays together; ICU is needed for the rest.
+    bool plain = true;
+    for (int32_t i = start; i < end && plain;) {
+        const UChar32 c = text.char32At(i);
+        const auto kind = UGraphemeClusterBreak(u_getIntPropertyValue(c, UCHAR_GRAPHEME_CLUSTER_BREAK));
+        plain = kind == U_GCB_OTHER || kind == U_GCB_CR || kind == U_GCB_LF || kind == U_GCB_CONTROL;
+        if (plain && i > start && c == u'\n' && text.charAt(i - 1) == u'\r') {
+            i += 1;
+            continue;
+        }
+        if (plain)
+            out.push_back(i);
+        i += U16_LENGTH(c);
+    }
+    if (plain) {
+        out.push_back(end);
+        return out;
+    }
+    out.clear();
+    icu::BreakIterator* iterator = characterIterator();
+    if (!iterator) { // no break data: code points stand in for characters
+        for (int32_t i = start; i < end; i = text.moveIndex32(i, 1))
+            out.push_back(i);
+        out.push_back(end);
+        return out;
+    }
+    const bool whole = start == 0 && end == text.length();
+    const icu::UnicodeString part = whole ? icu::UnicodeString() : icu::UnicodeString(text, start, end - start);
+    iterator->setText(whole ? text : part);
+    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next())
+        out.push_back(start + at);
+    if (out.empty())
+        out.push_back(end);
+    return out;
+}
+
+bool isLetterOrDigit(const icu::UnicodeString& text, int32_t offset)
+{
+    const UChar32 c = text.char32At(offset);
+    return u_hasBinaryProperty(c, UCHAR_ALPHABETIC) || u_getIntPropertyValue(c, UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+icu::UnicodeString canonicalKey(const icu::UnicodeString& character)
+{
+    return composed(character);
+}
+
+void appendCaselessKey(const icu::UnicodeString& text, int32_t start, int32_t end, std::u16string& key)
+{
+    const char16_t c = text.charAt(start);
+    if (end - start == 1 && c < 0x80) {
+        key.push_back(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        return;
+    }
+    // A single code point whose folding is already NFC needs no string work (most letters).
+    if (end - start <= 2 && text.moveIndex32(start, 1) == end) {
+        char16_t folded[8];
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t length
+            = u_strFoldCase(folded, 8, text.getBuffer() + start, end - start, U_FOLD_CASE_DEFAULT, &status);
+        bool ready = U_SUCCESS(status) && length <= 8;
+        for (int32_t i = 0; ready && i < length;) {
+            UChar32 f;
+            U16_NEXT(folded, i, length, f);
+            ready = u_getIntPropertyValue(f, UCHAR_NFC_QUICK_CHECK) == UNORM_YES && u_getCombiningClass(f) == 0;
+        }
+        if (ready) {
+            key.append(folded, size_t(length));
+            return;
+        }
+    }
+    icu::UnicodeString folded(text, start, end - start);
+    folded.foldCase(U_FOLD_CASE_DEFAULT);
+    const icu::UnicodeString keyed = composed(folded);
+    key.append(keyed.getBuffer(), size_t(keyed.length()));
+}
+
+} // namespace CharacterKeys
