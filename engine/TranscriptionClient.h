@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/Result.h"
+#include "engine/TranscriptionOptions.h"
+#include "engine/TranscriptionResult.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+class Settings;
+
+// Uploads one recording to the service's "/api/transcribe" and turns the reply into the recognised
+// text, or into an error whose description is shown to the user. Nothing is retried or cached, and the
+// recording file is left where it is.
+class TranscriptionClient
+{
+public:
+    struct TranscriptionError
+    {
+        enum class Code { networkError, serverError, fileNotFound, fileTooSmall, invalidResponse, timeout };
+
+        static TranscriptionError networkError(const QString& message);
+        static TranscriptionError serverError(int statusCode, const std::optional<QString>& message);
+        static TranscriptionError fileNotFound();
+        static TranscriptionError fileTooSmall();
+        static TranscriptionError invalidResponse();
+        static TranscriptionError timeout();
+
+        Code code;
+        QString description; // shown to the user as it is
+        int statusCode = 0; // serverError
+        std::optional<QString> message; // networkError: the transport's text; serverError: the service's
+    };
+
+    using Outcome = Result<TranscriptionResult, TranscriptionError>;
+    using Completion = std::function<void(const Outcome&)>;
+
+    struct Collaborators
+    {
+        Settings& settings;
+        std::function<std::optional<QString>()> loadToken; // the stored session token, or nullopt
+        QString baseURL; // scheme and host, no trailing slash
+        std::chrono::milliseconds timeout = std::chrono::seconds(35); // the whole exchange
+    };
+
+    static TranscriptionClient& shared();
+    explicit TranscriptionClient(Collaborators with);
+    virtual ~TranscriptionClient();
+    TranscriptionClient(const TranscriptionClient&) = delete;
+    TranscriptionClient& operator=(const TranscriptionClient&) = delete;
+
+    // Main thread (the thread that made the client). `completion` runs exactly once: before this returns
+    // for a missing, unreadable or too small file and for an unusable base URL; otherwise later, on this
+    // thread, when the reply has arrived. A request still running when the client is destroyed is
+    // dropped without a completion.
+    virtual void transcribe(const QUrl& fileURL, const TranscriptionOptions& options, Completion completion);
+
+private:
+    QString deviceId();
+
+    Collaborators m_with;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
