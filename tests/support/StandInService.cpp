@@ -172,7 +172,11 @@ StandInService::StandInService()
     : m(std::make_unique<State>())
 {
     m->server.set_tcp_nodelay(true);
-    m->server.set_keep_alive_timeout(0);
+    // One request per connection ("Connection: close"), so no worker idles on a kept-alive connection
+    // when the service stops. The time-out also bounds the wait for a new connection's first request:
+    // at 0 s cpp-httplib gives a client only 10 ms to start sending, and drops slower ones under load.
+    m->server.set_keep_alive_max_count(1);
+    m->server.set_keep_alive_timeout(5);
     const char* pattern = ".*";
     auto withoutBody = [this](const httplib::Request& in, httplib::Response& out) { m->handle(in, out, nullptr); };
     auto withBody = [this](const httplib::Request& in, httplib::Response& out, const httplib::ContentReader& reader) {

@@ -82,6 +82,7 @@ TEST(StandInService, parsesMultipartBodiesInOrder)
     QNetworkReply* reply = network.post(QNetworkRequest(QUrl(service.baseUrl() + "/api/transcribe")), multipart);
     multipart->setParent(reply);
     finish(reply);
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError) << reply->errorString().toStdString();
 
     ASSERT_EQ(service.requests().size(), 1);
     const QList<StandInService::FormPart> parts = service.requests().at(0).formParts;
