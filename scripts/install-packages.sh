@@ -6,6 +6,7 @@ build_packages=(
     cmake ninja-build pkg-config g++ clang-format
     qt6-base-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libx11-dev libxtst-dev
     qtkeychain-qt6-dev libsecret-1-0 libcpp-httplib-dev
 )
 

@@ -1,0 +1,111 @@
+#include "engine/TextInserter.h"
+
+#include "engine/Log.h"
+#include "tests/support/FakeKeystrokeSender.h"
+#include "tests/support/FakePasteboard.h"
+#include "tests/support/PasteboardPrinter.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Item = Pasteboard::Item;
+
+class TextInserterTest : public testing::Test
+{
+protected:
+    // Timers of the same length fire in the order they were started, so this one runs just after
+    // the inserter's restore.
+    void waitPastRestore()
+    {
+        bool due = false;
+        QTimer::singleShot(TextInserter::restoreDelayMs, [&] { due = true; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return due; }, 5000));
+    }
+
+    FakePasteboard pasteboard;
+    FakeKeystrokeSender keystrokes;
+    TextInserter inserter{pasteboard, keystrokes};
+};
+
+} // namespace
+
+TEST_F(TextInserterTest, pastesExactlyTheTextThenPutsTheOldContentBack)
+{
+    pasteboard.setItems({{"text/html", "<i>old</i>"}, {"text/plain", "old"}});
+    QList<Item> atPaste;
+    keystrokes.onPaste = [&] { atPaste = pasteboard.items(); };
+
+    const QString text = QStringLiteral("  Hei på deg 😀\n");
+    inserter.insertText(text);
+
+    EXPECT_EQ(keystrokes.pastes, 1);
+    EXPECT_EQ(atPaste, (QList<Item>{{"text/plain", text.toUtf8()}}));
+    EXPECT_EQ(pasteboard.items(), atPaste) << "restored too early";
+    waitPastRestore();
+    EXPECT_EQ(pasteboard.items(), (QList<Item>{{"text/html", "<i>old</i>"}, {"text/plain", "old"}}));
+}
+
+TEST_F(TextInserterTest, restoresSnapshotsByTheirRules)
+{
+    struct Case
+    {
+        const char* name;
+        QList<Item> before;
+        QList<Item> after;
+    };
+    const Case cases[] = {
+        {"emptyStaysEmpty", {}, {}},
+        {"itemsWithoutDataAreLeftOut", {{"text/plain", "kept"}, {"image/png", ""}}, {{"text/plain", "kept"}}},
+        {"nothingButEmptyItemsLeavesItEmpty", {{"text/plain", ""}}, {}},
+        {"aLaterPairOfTheSameTypeWins",
+         {{"text/plain", "first"}, {"text/html", "<b>x</b>"}, {"text/plain", "second"}},
+         {{"text/plain", "second"}, {"text/html", "<b>x</b>"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pasteboard.setItems(c.before);
+        inserter.insertText(QStringLiteral("dictated"));
+        waitPastRestore();
+        EXPECT_EQ(pasteboard.items(), c.after);
+    }
+}
+
+TEST_F(TextInserterTest, aCopyWithinTheDelayIsKept)
+{
+    pasteboard.setItems({{"text/plain", "old"}});
+    inserter.insertText(QStringLiteral("dictated"));
+    pasteboard.copyFromOtherApp(QStringLiteral("mine"));
+    const int writes = pasteboard.setItemsCalls;
+
+    waitPastRestore();
+    EXPECT_EQ(pasteboard.items(), (QList<Item>{{"text/plain", "mine"}}));
+    EXPECT_EQ(pasteboard.setItemsCalls, writes);
+}
+
+TEST_F(TextInserterTest, aKeystrokeThatCannotBeMadeIsLoggedAndTheClipboardStillComesBack)
+{
+    LogCapture log;
+    keystrokes.failing = true;
+    pasteboard.setItems({{"text/plain", "old"}});
+
+    inserter.insertText(QStringLiteral("dictated"));
+    EXPECT_EQ(log.lines(), QStringList{QStringLiteral("🎙️ [Insert] Failed to create CGEvent")});
+    waitPastRestore();
+    EXPECT_EQ(pasteboard.items(), (QList<Item>{{"text/plain", "old"}}));
+}
+
+TEST_F(TextInserterTest, anInserterGoneBeforeTheDelayRestoresNothing)
+{
+    pasteboard.setItems({{"text/plain", "old"}});
+    {
+        TextInserter shortLived(pasteboard, keystrokes);
+        shortLived.insertText(QStringLiteral("dictated"));
+    }
+    waitPastRestore();
+    EXPECT_EQ(pasteboard.items(), (QList<Item>{{"text/plain", "dictated"}}));
+}
