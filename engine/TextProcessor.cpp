@@ -1,14 +1,16 @@
 #include "engine/TextProcessor.h"
 
+#include "engine/LanguageTables.h"
+#include "engine/RewriteInstruction.h"
 #include "engine/Settings.h"
 
-TextProcessor::TextProcessor(Settings& settings)
+TextProcessor::TextProcessor(Settings& settings, std::unique_ptr<ServiceRewriter> rewriter)
     : m_settings(settings)
+    , m_rewriter(std::move(rewriter))
     , m_cleanup(settings)
     , m_dictionary(settings)
     , m_snippets(settings)
-{
-}
+{ }
 
 QStringList TextProcessor::selectedLanguages() const
 {
@@ -23,4 +25,69 @@ QStringList TextProcessor::selectedLanguages() const
         code = code.mid(start, end - start);
     }
     return codes;
+}
+
+void TextProcessor::process(const QString& text, const std::optional<QString>& language, Completion completion)
+{
+    const QString cleaned = cleanUp(preClean(text), selectedLanguages(), language);
+    const QString primary = m_settings.primaryLanguage();
+    auto afterNormalization = [this, language, primary, completion = std::move(completion)](const QString& next) {
+        processAfterNormalization(next, language, primary, completion);
+    };
+    if (language && LanguageTables::norwegianOrSwedishCodes().contains(language->toLower())
+        && looksNorwegian(cleaned)) {
+        normalizeBokmal(cleaned, primary, std::move(afterNormalization));
+        return;
+    }
+    afterNormalization(cleaned);
+}
+
+void TextProcessor::processAfterNormalization(const QString& text, const std::optional<QString>& language,
+                                              const QString& primaryLanguage, Completion completion)
+{
+    const QString prompt = systemPromptForSelectedMode();
+    if (m_settings.smartFormatting() && !prompt.isEmpty()) {
+        const QString instruction = RewriteInstruction::build(prompt, language.value_or(primaryLanguage), m_settings);
+        processWithMode(text, instruction, [this, completion = std::move(completion)](const QString& rewritten) {
+            finishProcessing(rewritten, completion);
+        });
+        return;
+    }
+    finishProcessing(text, completion);
+}
+
+void TextProcessor::finishProcessing(const QString& text, const Completion& completion) const
+{
+    completion(expandSnippets(applyDictionary(text)));
+}
+
+QString TextProcessor::systemPromptForSelectedMode() const
+{
+    return RewriteInstruction::systemPromptForSelectedMode(m_settings);
+}
+
+QString TextProcessor::vocabularyPrompt() const
+{
+    return RewriteInstruction::vocabularyPrompt(m_settings);
+}
+
+QString TextProcessor::languageName(const QString& code)
+{
+    return RewriteInstruction::languageName(code);
+}
+
+void TextProcessor::normalizeBokmal(const QString& text, const QString& primaryLanguage, Completion next) const
+{
+    if (m_rewriter)
+        m_rewriter->normalizeBokmal(text, primaryLanguage, std::move(next));
+    else
+        next(text);
+}
+
+void TextProcessor::processWithMode(const QString& text, const QString& systemPrompt, Completion next) const
+{
+    if (m_rewriter)
+        m_rewriter->processWithMode(text, systemPrompt, std::move(next));
+    else
+        next(text);
 }

@@ -2,11 +2,14 @@
 
 #include "engine/DictionaryCorrection.h"
 #include "engine/LocalCleanup.h"
+#include "engine/ServiceRewriter.h"
 #include "engine/SnippetExpansion.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 class Settings;
@@ -15,8 +18,16 @@ class Settings;
 class TextProcessor
 {
 public:
-    explicit TextProcessor(Settings& settings);
+    using Completion = std::function<void(const QString&)>;
+
+    // Without a `rewriter` the service steps are skipped, as with an invalid service URL.
+    explicit TextProcessor(Settings& settings, std::unique_ptr<ServiceRewriter> rewriter = nullptr);
     virtual ~TextProcessor() = default;
+
+    // Pre-clean, clean-up, the optional Bokmål normalisation and mode rewriting, then dictionary
+    // correction and snippet expansion. `completion` runs exactly once: before this returns when no
+    // request is made, else after the last reply, on the network's thread.
+    virtual void process(const QString& text, const std::optional<QString>& language, Completion completion);
 
     // The enabled language codes: "vumoSelectedLanguages" split at ",", each part trimmed of spaces
     // and tabs; empty parts and the order stay.
@@ -41,10 +52,21 @@ public:
     // Spoken triggers become their snippet texts (read on every call).
     QString expandSnippets(const QString& text) const { return m_snippets.apply(text); }
 
+    QString systemPromptForSelectedMode() const;
+    QString vocabularyPrompt() const;
+    static QString languageName(const QString& code);
+    void normalizeBokmal(const QString& text, const QString& primaryLanguage, Completion next) const;
+    void processWithMode(const QString& text, const QString& systemPrompt, Completion next) const;
+
 protected:
     Settings& m_settings;
 
 private:
+    void processAfterNormalization(const QString& text, const std::optional<QString>& language,
+                                   const QString& primaryLanguage, Completion completion);
+    void finishProcessing(const QString& text, const Completion& completion) const;
+
+    std::unique_ptr<ServiceRewriter> m_rewriter;
     LocalCleanup m_cleanup;
     DictionaryCorrection m_dictionary;
     SnippetExpansion m_snippets;
