@@ -116,6 +116,10 @@ TEST_F(Correction, readsTheListOnEveryCall)
     EXPECT_EQ(correction.apply("kubernetis"), "kubernetis");
     settings.setDictionaryWords({"Kubernetes"});
     EXPECT_EQ(correction.apply("kubernetis"), "Kubernetes");
+    settings.setDictionaryWords({});
+    EXPECT_EQ(correction.apply("kubernetis"), "kubernetis");
+    standard.setString(Settings::learnedWordsKey, R"({"Kubernetes":[]})");
+    EXPECT_EQ(correction.apply("kubernetis"), "Kubernetes");
 }
 
 TEST_F(Correction, hugeInputFinishes)

@@ -127,6 +127,17 @@ TEST_F(Expansion, comparesUserPerceivedCharacters)
     }
 }
 
+TEST_F(Expansion, readsTheListOnEveryCall)
+{
+    EXPECT_EQ(expansion.apply("brb"), "brb");
+    settings.setSnippets({brb});
+    EXPECT_EQ(expansion.apply("brb"), "be right back");
+    settings.setSnippets({{"", "brb", "bye"}});
+    EXPECT_EQ(expansion.apply("brb"), "bye");
+    standard.remove(Settings::snippetsKey);
+    EXPECT_EQ(expansion.apply("brb"), "brb");
+}
+
 TEST_F(Expansion, emptyTriggerIsSkipped)
 {
     settings.setSnippets({{"", "", "X"}, brb});
