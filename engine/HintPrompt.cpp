@@ -1,5 +1,6 @@
 #include "engine/HintPrompt.h"
 
+#include "engine/Format.h"
 #include "engine/LanguageHintWords.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
@@ -11,17 +12,8 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
-#include <charconv>
 
 namespace {
-
-// "%.0f" with '.' whatever the locale, rounding as printf does.
-QString formatWhole(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
 
 // Code points of the canonical composition: the order of text that looks the same is the same.
 QList<uint> sortKey(const QString& word)
@@ -170,7 +162,7 @@ bool HintPrompt::isHallucination(const QString& text, const std::optional<QStrin
     const double ratio = double(m) / double(n);
     const bool detected = decide(n, m, ratio);
     logLine(QStringLiteral("🎙️ [Hallucination] ") + QString::number(m) + QLatin1Char('/') + QString::number(n)
-            + QStringLiteral(" long words match (") + formatWhole(ratio * 100.0) + QStringLiteral("%) detected=")
+            + QStringLiteral(" long words match (") + formatFixed(ratio * 100.0, 0) + QStringLiteral("%) detected=")
             + (detected ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(" matched=")
             + matched.join(QLatin1Char(',')));
     return detected;

@@ -1,22 +1,13 @@
 #include "engine/HotkeyListener.h"
 
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "platform/GlobalHotkey.h"
 #include "platform/Permissions.h"
 
-#include <array>
-#include <charconv>
-
 namespace {
 
 constexpr double shortestTapGap = 0.05;
-
-QString oneDecimal(double seconds)
-{
-    std::array<char, 32> text{};
-    auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), seconds, std::chars_format::fixed, 1);
-    return error == std::errc() ? QString::fromLatin1(text.data(), int(end - text.data())) : QString();
-}
 
 } // namespace
 
@@ -91,7 +82,7 @@ void HotkeyListener::handleFnUp()
     const double held = now - m_fnPressedAt;
     if (m_recordingMode == RecordingMode::pushToTalk) {
         m_recordingMode = RecordingMode::none;
-        logLine(QStringLiteral("🎙️ [Hotkey] Push-to-talk stopped (released Fn after ") + oneDecimal(held)
+        logLine(QStringLiteral("🎙️ [Hotkey] Push-to-talk stopped (released Fn after ") + formatFixed(held, 1)
                 + QStringLiteral("s)"));
         stopRecording();
         return;

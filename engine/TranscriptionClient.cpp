@@ -1,5 +1,6 @@
 #include "engine/TranscriptionClient.h"
 
+#include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/ServiceEndpoint.h"
 #include "engine/ServiceRequest.h"
@@ -16,20 +17,10 @@
 #include <QNetworkAccessManager>
 #include <QUuid>
 
-#include <charconv>
-
 namespace {
 
 using TranscriptionError = TranscriptionClient::TranscriptionError;
 using Outcome = TranscriptionClient::Outcome;
-
-// "%.0f" with '.' whatever the locale, rounding as printf does.
-QString formatWhole(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 0);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
 
 QString bytesText(qint64 bytes)
 {
@@ -185,7 +176,7 @@ void TranscriptionClient::transcribe(const QUrl& fileURL, const TranscriptionOpt
     QElapsedTimer sent;
     sent.start();
     request.send(*m_network, nullptr, [sent, completion = std::move(completion)](const ServiceRequest::Reply& reply) {
-        logLine(QStringLiteral("⏱️ [Latency] Whisper upload+response: ") + formatWhole(sent.nsecsElapsed() / 1e6)
+        logLine(QStringLiteral("⏱️ [Latency] Whisper upload+response: ") + formatFixed(sent.nsecsElapsed() / 1e6, 0)
                 + QStringLiteral("ms"));
         completion(outcomeOf(reply));
     });
