@@ -7,13 +7,14 @@ build_packages=(
     qt6-base-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxtst-dev
+    libxi-dev libevdev-dev
+    libpulse-dev libsamplerate0-dev libsndfile1-dev
     qtkeychain-qt6-dev libsecret-1-0 libcpp-httplib-dev
 )
 
 # What the tests start or drive: a display and a window manager.
 test_packages=(
     xvfb xauth openbox x11-utils xdotool
-    libpulse-dev libsamplerate0-dev libsndfile1-dev
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse espeak-ng
     dbus gnome-keyring libsecret-tools
 )
