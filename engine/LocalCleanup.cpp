@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <functional>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 using namespace UnicodeText;
 
@@ -19,7 +21,6 @@ namespace {
 constexpr uint32_t caseInsensitive = UREGEX_CASE_INSENSITIVE;
 
 const char16_t* const stammerPattern = u"\\b(\\w{1,3})\\s+\\1\\b";
-const char16_t* const emojiPrefixPattern = u"\\bemoji\\s+";
 const char16_t* const norwegianMarksPattern
     = u"[æøåäö]|\\b(ikke|også|bare|hvordan|hvorfor|mellom|jobb|takk|jeg|det|er)\\b";
 const char16_t* const clauseStartNoPattern = u"(?:^|(?<=[.!?]\\s)|(?<=[,;]\\s))\\b([Nn])o\\b";
@@ -45,14 +46,6 @@ icu::UnicodeString fillerPattern(const QString& filler)
 icu::UnicodeString wholeWordPattern(const QString& word)
 {
     return icu::UnicodeString(u"\\b") + escaped(toIcu(word)) + u"\\b";
-}
-
-bool isSentenceMark(const icu::UnicodeString& character)
-{
-    if (character.length() != 1)
-        return false;
-    const char16_t c = character.charAt(0);
-    return c == u'.' || c == u'!' || c == u'?';
 }
 
 bool isSpacingMark(char16_t c)
@@ -84,28 +77,47 @@ const std::array<Latin1Fold, 256>& latin1Folds()
     return folds;
 }
 
-std::u16string foldedCopy(const icu::UnicodeString& text)
+// `origin` receives, for each folded unit, where its code point starts in `text`; it stays empty when
+// every code unit folds to exactly one unit (the usual case), where the places are the same.
+std::u16string foldedCopy(const icu::UnicodeString& text, std::vector<int32_t>& origin)
 {
     const auto& folds = latin1Folds();
     std::u16string out;
     out.reserve(size_t(text.length()) + 8);
+    origin.clear();
     const char16_t* units = text.getBuffer();
     for (int32_t i = 0; i < text.length();) {
+        const int32_t start = i;
         UChar32 c;
         U16_NEXT(units, i, text.length(), c);
         if (c < 256) {
             const Latin1Fold& fold = folds[size_t(c)];
             out.append(fold.units, size_t(fold.length));
-            continue;
+        } else {
+            const icu::UnicodeString folded = icu::UnicodeString(c).foldCase();
+            out.append(folded.getBuffer(), size_t(folded.length()));
         }
-        const icu::UnicodeString folded = icu::UnicodeString(c).foldCase();
-        out.append(folded.getBuffer(), size_t(folded.length()));
+        if (origin.empty() && out.size() == size_t(i))
+            continue;
+        if (origin.empty()) { // the first unit that does not map one to one
+            for (int32_t k = 0; k < start; ++k)
+                origin.push_back(k);
+        }
+        while (origin.size() < out.size())
+            origin.push_back(start);
     }
     return out;
 }
 
+bool isAsciiWhiteSpace(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
 bool isWhiteSpaceAt(std::u16string_view text, size_t at)
 {
+    if (text[at] < 0x80)
+        return isAsciiWhiteSpace(text[at]);
     UChar32 c;
     U16_GET(text.data(), 0, at, text.size(), c);
     return u_isUWhiteSpace(c);
@@ -176,15 +188,25 @@ icu::UnicodeString capitalizeSentences(const icu::UnicodeString& text)
     bool afterMark = false;
     for (int32_t start = 0; start < text.length();) {
         const int32_t end = nextCharacterEnd(text, start, iterator);
+        const char16_t first = text.charAt(start);
+        if (end == start + 1 && first < 0x80) { // plain ASCII needs no case tables
+            char16_t c = first;
+            if (start == 0 || (afterMark && !isAsciiWhiteSpace(c))) {
+                afterMark = false;
+                if (c >= u'a' && c <= u'z')
+                    c = char16_t(c - u'a' + u'A');
+            }
+            afterMark = afterMark || c == u'.' || c == u'!' || c == u'?';
+            out.append(c);
+            start = end;
+            continue;
+        }
         icu::UnicodeString character(text, start, end - start);
-        const bool capitalize = start == 0 || (afterMark && !isWhiteSpace(character));
-        if (capitalize) {
+        if (start == 0 || (afterMark && !isWhiteSpace(character))) {
             afterMark = false;
             if (isLowercase(character))
                 character = upperCased(character);
         }
-        if (isSentenceMark(character))
-            afterMark = true;
         out.append(character);
         start = end;
     }
@@ -225,12 +247,20 @@ public:
     const std::u16string& folded()
     {
         if (!m_folded) {
-            m_folded = foldedCopy(m_value);
+            m_folded = foldedCopy(m_value, m_origin);
             m_pairs.reset();
             for (size_t i = 0; i + 1 < m_folded->size(); ++i)
                 m_pairs.set(pairHash((*m_folded)[i], (*m_folded)[i + 1]));
         }
         return *m_folded;
+    }
+    // Where in the text the folded unit `at` comes from; -1 when it is not the first unit of a fold.
+    int32_t origin(size_t at)
+    {
+        folded();
+        if (m_origin.empty())
+            return int32_t(at);
+        return at > 0 && m_origin[at - 1] == m_origin[at] ? -1 : m_origin[at];
     }
     // False when the folded text surely lacks `literal` (also folded): one of its pairs is missing.
     bool mayContain(const icu::UnicodeString& literal)
@@ -248,6 +278,7 @@ private:
 
     icu::UnicodeString m_value;
     std::optional<std::u16string> m_folded;
+    std::vector<int32_t> m_origin; // for each folded unit, where its code point starts in m_value
     std::bitset<4096> m_pairs;
 };
 
@@ -259,7 +290,6 @@ LocalCleanup::LocalCleanup(const Settings& settings, Patterns patterns)
     , m_stammer(makeRule(stammerPattern, caseInsensitive, u"$1"))
     , m_norwegianMarks(makeRule(norwegianMarksPattern, 0))
     , m_clauseStartNo(makeRule(clauseStartNoPattern, UREGEX_MULTILINE))
-    , m_emojiPrefix(makeRule(u"\\bemoji\\s+", caseInsensitive))
     , m_whiteSpace(makeRule(u"\\s+", 0))
     , m_spaceBeforeMark(makeRule(u"\\s+([.,!?;:])", 0, u"$1"))
     , m_markWithoutSpace(makeRule(u"([.,!?;:])(?!\\s|$)", 0))
@@ -325,90 +355,85 @@ std::unique_ptr<icu::RegexMatcher> LocalCleanup::matcher(const Rule& rule, const
 }
 
 // A case-insensitive match of the rule's literal words is the same text once both are case-folded,
-// so a rule whose folded words are not in the folded text cannot match. Filler rules ask more: their
-// words stand between white space (or the ends), with at most one comma or full stop behind them.
-bool LocalCleanup::mayMatch(const Rule& rule, Text& text) const
+// so a match can only begin where the folded words stand in the folded text. Filler rules ask more:
+// their words stand between white space (or the ends), with at most one comma or full stop behind.
+// Returns those places in the text, ascending; nullopt when the rule has no literal words to look for.
+std::optional<QList<int32_t>> LocalCleanup::candidateStarts(const Rule& rule, Text& text) const
 {
     if (m_patterns == Patterns::compiledPerCall || rule.literal.isEmpty())
-        return true;
+        return std::nullopt;
+    QList<int32_t> starts;
     if (!text.mayContain(rule.literal))
-        return false;
+        return starts;
     const std::u16string_view folded = text.folded();
     const std::u16string_view needle(rule.literal.getBuffer(), size_t(rule.literal.length()));
     for (size_t at = folded.find(needle); at != std::u16string_view::npos; at = folded.find(needle, at + 1)) {
-        if (!rule.wholeWords)
-            return true;
-        size_t end = at + needle.size();
-        if (at > 0 && !isWhiteSpaceBefore(folded, at))
+        const int32_t start = text.origin(at);
+        if (start < 0)
             continue;
-        if (end < folded.size() && (folded[end] == u',' || folded[end] == u'.'))
-            ++end;
-        if (end == folded.size() || isWhiteSpaceAt(folded, end))
-            return true;
+        if (rule.wholeWords) {
+            size_t end = at + needle.size();
+            if (at > 0 && !isWhiteSpaceBefore(folded, at))
+                continue;
+            if (end < folded.size() && (folded[end] == u',' || folded[end] == u'.'))
+                ++end;
+            if (end < folded.size() && !isWhiteSpaceAt(folded, end))
+                continue;
+        }
+        starts.append(start);
     }
-    return false;
+    return starts;
+}
+
+// Calls `visit` with the matcher at each match, left to right and not overlapping, as a find loop
+// would. With `starts` known, only those places are tried.
+void LocalCleanup::forEachMatch(const Rule& rule, const icu::UnicodeString& text,
+                                const std::optional<QList<int32_t>>& starts,
+                                const std::function<void(icu::RegexMatcher&)>& visit) const
+{
+    if (starts && starts->isEmpty())
+        return;
+    auto found = matcher(rule, text);
+    if (!found)
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    if (!starts) {
+        while (found->find())
+            visit(*found);
+        return;
+    }
+    int32_t end = 0;
+    for (int32_t start : *starts) {
+        if (start < end || !found->lookingAt(start, status) || U_FAILURE(status))
+            continue;
+        visit(*found);
+        end = found->end(status);
+    }
+}
+
+void LocalCleanup::apply(const Rule& rule, Text& text, const std::optional<QList<int32_t>>& starts) const
+{
+    const icu::UnicodeString& value = text.value();
+    icu::UnicodeString out;
+    int32_t copied = 0;
+    bool replaced = false;
+    forEachMatch(rule, value, starts, [&](icu::RegexMatcher& match) {
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t start = match.start(status);
+        out.append(value, copied, start - copied);
+        appendReplacement(out, rule.replacement, match);
+        copied = match.end(status);
+        replaced = true;
+    });
+    if (!replaced)
+        return;
+    out.append(value, copied, value.length() - copied);
+    text.set(std::move(out));
 }
 
 void LocalCleanup::apply(const Rule& rule, Text& text) const
 {
-    if (!mayMatch(rule, text))
-        return;
-    auto found = matcher(rule, text.value());
-    if (!found || !found->find())
-        return;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::UnicodeString result = found->replaceAll(rule.replacement, status);
-    found.reset();
-    if (U_SUCCESS(status))
-        text.set(std::move(result));
-}
-
-// Every match of the rule begins at one of `starts` (ascending), so only those are tried; the
-// matches taken and their replacements are those of a replace-all scan.
-void LocalCleanup::applyAt(const Rule& rule, Text& text, const QList<int32_t>& starts) const
-{
-    if (starts.isEmpty())
-        return;
-    const icu::UnicodeString& value = text.value();
-    auto found = matcher(rule, value);
-    if (!found)
-        return;
-    icu::UnicodeString out;
-    int32_t copied = 0;
-    bool replaced = false;
-    UErrorCode status = U_ZERO_ERROR;
-    for (int32_t start : starts) {
-        if (start < copied || !found->lookingAt(start, status) || U_FAILURE(status))
-            continue;
-        out.append(value, copied, start - copied);
-        appendReplacement(out, rule.replacement, *found);
-        copied = found->end(status);
-        replaced = true;
-    }
-    if (!replaced)
-        return;
-    out.append(value, copied, value.length() - copied);
-    found.reset();
-    text.set(std::move(out));
-}
-
-void LocalCleanup::applyEmojiRules(Text& text) const
-{
-    if (m_patterns == Patterns::compiledPerCall) {
-        for (const Rule& rule : m_emojiRules)
-            apply(rule, text);
-        return;
-    }
-    // Every rule begins with the word "emoji" and white space: they can only match where that does.
-    if (!mayMatch(m_emojiRules.first(), text))
-        return;
-    QList<int32_t> starts = matchStarts(m_emojiPrefix, text.value());
-    for (const Rule& rule : m_emojiRules) {
-        const icu::UnicodeString before = text.value();
-        applyAt(rule, text, starts);
-        if (text.value() != before)
-            starts = matchStarts(m_emojiPrefix, text.value());
-    }
+    apply(rule, text, candidateStarts(rule, text));
 }
 
 // A stammer is a word of one to three characters, white space and the same word again: it begins
@@ -445,7 +470,7 @@ void LocalCleanup::applyStammer(Text& text) const
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    applyAt(m_stammer, text, starts);
+    apply(m_stammer, text, starts);
 }
 
 // A run of white space directly before a punctuation mark goes.
@@ -471,16 +496,6 @@ void LocalCleanup::removeSpaceBeforeMarks(Text& text) const
     }
     if (out.size() != value.size())
         text.set(icu::UnicodeString(out.data(), int32_t(out.size())));
-}
-
-QList<int32_t> LocalCleanup::matchStarts(const Rule& rule, const icu::UnicodeString& text) const
-{
-    QList<int32_t> starts;
-    auto found = matcher(rule, text);
-    UErrorCode status = U_ZERO_ERROR;
-    while (found && found->find())
-        starts.append(found->start(status));
-    return starts;
 }
 
 QString LocalCleanup::preClean(const QString& input) const
@@ -516,7 +531,8 @@ QString LocalCleanup::cleanUp(const QString& input, const QStringList& languages
     for (const QString& filler : fillersFor(languages, detected))
         apply(m_fillerRules.value(filler), text);
     applyStammer(text);
-    applyEmojiRules(text);
+    for (const Rule& rule : m_emojiRules)
+        apply(rule, text);
     if (detected && LanguageTables::norwegianOrSwedishCodes().contains(*detected) && hasNorwegianMarks(text.value()))
         fixNorwegian(text);
 
@@ -676,18 +692,13 @@ void LocalCleanup::fixNorwegian(Text& text) const
 
     UErrorCode status = U_ZERO_ERROR;
     for (const auto& [rule, bokmal] : m_nynorskRules) {
-        if (!mayMatch(rule, text))
-            continue;
-        icu::UnicodeString value = text.value();
-        auto found = matcher(rule, value);
-        if (!found)
-            continue;
         QList<std::pair<int32_t, int32_t>> ranges;
-        while (found->find())
-            ranges.append({found->start(status), found->end(status)});
-        found.reset(); // it reads `value`, which changes below
+        forEachMatch(rule, text.value(), candidateStarts(rule, text), [&](icu::RegexMatcher& match) {
+            ranges.append({match.start(status), match.end(status)});
+        });
         if (ranges.isEmpty())
             continue;
+        icu::UnicodeString value = text.value();
         for (auto range = ranges.crbegin(); range != ranges.crend(); ++range) {
             const icu::UnicodeString matched(value, range->first, range->second - range->first);
             const bool upper = isUppercase(icu::UnicodeString(matched, 0, characterLength(matched, 0)));

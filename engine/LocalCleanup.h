@@ -8,6 +8,7 @@
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -55,13 +56,13 @@ private:
     Rule makeRule(const icu::UnicodeString& source, uint32_t flags, const icu::UnicodeString& replacement = {},
                   const icu::UnicodeString& literal = {}) const;
     std::unique_ptr<icu::RegexMatcher> matcher(const Rule& rule, const icu::UnicodeString& text) const;
-    bool mayMatch(const Rule& rule, Text& text) const;
+    std::optional<QList<int32_t>> candidateStarts(const Rule& rule, Text& text) const;
+    void forEachMatch(const Rule& rule, const icu::UnicodeString& text, const std::optional<QList<int32_t>>& starts,
+                      const std::function<void(icu::RegexMatcher&)>& visit) const;
     void apply(const Rule& rule, Text& text) const;
-    void applyAt(const Rule& rule, Text& text, const QList<int32_t>& starts) const;
-    QList<int32_t> matchStarts(const Rule& rule, const icu::UnicodeString& text) const;
+    void apply(const Rule& rule, Text& text, const std::optional<QList<int32_t>>& starts) const;
     void applyStammer(Text& text) const;
     void removeSpaceBeforeMarks(Text& text) const;
-    void applyEmojiRules(Text& text) const;
 
     void collapseWhiteSpace(Text& text) const;
     void spaceAfterPunctuation(Text& text) const;
@@ -70,8 +71,8 @@ private:
 
     const Settings& m_settings;
     const Patterns m_patterns;
-    Rule m_idLikeTo, m_wantToGo, m_stammer, m_norwegianMarks, m_clauseStartNo, m_emojiPrefix, m_whiteSpace,
-        m_spaceBeforeMark, m_markWithoutSpace, m_englishI, m_leadingMark;
+    Rule m_idLikeTo, m_wantToGo, m_stammer, m_norwegianMarks, m_clauseStartNo, m_whiteSpace, m_spaceBeforeMark,
+        m_markWithoutSpace, m_englishI, m_leadingMark;
     QHash<QString, QList<Rule>> m_spokenRules;
     QHash<QString, Rule> m_fillerRules;
     QList<Rule> m_emojiRules;
