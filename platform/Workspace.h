@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The desktop as the engine sees it: which application is in front. Main thread only.
+class Workspace
+{
+public:
+    virtual ~Workspace() = default;
+
+    // The user-facing name of the application whose window has the focus; nullopt when no window is
+    // active, the desktop cannot be asked, or the window names no application.
+    virtual std::optional<QString> frontmostApplicationName() const = 0;
+};
