@@ -1,11 +1,12 @@
 // The local part of the text pipeline (pre-clean, clean-up, dictionary correction, snippet expansion)
 // over the dictation corpus, with 1,000 dictionary words and 100 snippets in the settings.
+#include "bench/Corpus.h"
+#include "bench/MedianReporter.h"
 #include "engine/Settings.h"
 #include "engine/TextProcessor.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -16,38 +17,12 @@
 #include <cstdio>
 #include <functional>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Dictation
-{
-    QString text;
-    QString language;
-};
-
-// One dictation per line, "<language code>\t<text>", with "\n" written as backslash-n.
-std::vector<Dictation> loadCorpus(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    std::vector<Dictation> corpus;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        const qsizetype tab = line.indexOf(u'\t');
-        if (tab <= 0)
-            continue;
-        QString text = line.mid(tab + 1);
-        text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-        corpus.push_back({text, line.left(tab)});
-    }
-    return corpus;
-}
 
 // Names and terms a user would add, some of them misspelt in the corpus, then made-up words of 4 to
 // 12 characters (Nordic letters included) up to 1,000, in a fixed order.
@@ -82,12 +57,6 @@ QList<SnippetEntry> snippets()
     return entries;
 }
 
-const QStringList& defaultLanguages()
-{
-    static const QStringList languages{"no", "sv", "da", "fi", "en"};
-    return languages;
-}
-
 QString cleaned(const TextProcessor& processor, const Dictation& dictation)
 {
     return processor.cleanUp(processor.preClean(dictation.text), defaultLanguages(), dictation.language);
@@ -108,28 +77,6 @@ void eachDictation(benchmark::State& state, const std::function<QString(size_t)>
         next = (next + 1) % count;
     }
 }
-
-class MedianReporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::optional<double> median(const std::string& name) const
-    {
-        const auto found = m_medians.find(name);
-        return found == m_medians.end() ? std::nullopt : std::optional(found->second);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
 
 } // namespace
 

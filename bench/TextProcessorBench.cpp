@@ -1,52 +1,20 @@
+#include "bench/Corpus.h"
+#include "bench/MedianReporter.h"
 #include "engine/LocalCleanup.h"
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct Dictation
-{
-    QString text;
-    QString language; // the language the dictation is written in, as the service would detect it
-};
-
-// Corpus format: one dictation per line, "<language code>\t<text>", where the two characters "\n"
-// in the text stand for a line feed; empty lines are skipped.
-std::vector<Dictation> loadCorpus(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    std::vector<Dictation> corpus;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw);
-        const qsizetype tab = line.indexOf(u'\t');
-        if (tab <= 0)
-            continue;
-        QString text = line.mid(tab + 1);
-        text.replace(QLatin1String("\\n"), QLatin1String("\n"));
-        corpus.push_back({text, line.left(tab)});
-    }
-    return corpus;
-}
-
-const QStringList& defaultLanguages()
-{
-    static const QStringList languages = QString::fromLatin1(Settings::defaultSelectedLanguages).split(u',');
-    return languages;
-}
 
 QString process(const LocalCleanup& cleanup, const Dictation& dictation)
 {
@@ -63,33 +31,6 @@ void cleanEachDictation(benchmark::State& state, const LocalCleanup& cleanup, co
         next = (next + 1) % corpus.size();
     }
 }
-
-// The console report, plus the median real time per benchmark for the summary lines.
-class MedianReporter final : public benchmark::ConsoleReporter
-{
-public:
-    MedianReporter()
-        : ConsoleReporter(OO_Tabular)
-    { }
-
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::optional<double> median(const std::string& name) const
-    {
-        const auto found = m_medians.find(name);
-        return found == m_medians.end() ? std::nullopt : std::optional(found->second);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
 
 // Both forms must give the same text, or the comparison measures different work.
 bool sameResults(const LocalCleanup& shipped, const LocalCleanup& literal, const std::vector<Dictation>& corpus)
