@@ -78,3 +78,25 @@ TEST(SyncText, ordersByCodePointNotByUtf16Unit)
     EXPECT_LT(replacement.toUcs4(), emoji.toUcs4());
     EXPECT_EQ(DictionaryMerge::merge({emoji, replacement}, {}, {}).words, (QStringList{replacement, emoji}));
 }
+
+TEST(SyncText, agreesWithComparingCodePointArrays)
+{
+    const QStringList texts{"",
+                            "a",
+                            "ab",
+                            "B",
+                            QStringLiteral("\u00E5"),
+                            QStringLiteral("\u00E6"),
+                            QStringLiteral("\uD7FF"),
+                            QStringLiteral("\uE000"),
+                            QStringLiteral("\uFFFF"),
+                            QStringLiteral("\U00010000"),
+                            QStringLiteral("\U0001F600x"),
+                            QStringLiteral("\U0001F600")};
+    for (const QString& a : texts) {
+        for (const QString& b : texts) {
+            SCOPED_TRACE(a.toStdString() + " vs " + b.toStdString());
+            EXPECT_EQ(SyncText::codePointLess(a, b), a.toUcs4() < b.toUcs4());
+        }
+    }
+}
