@@ -3,6 +3,7 @@
 // the triggers shared, in another case). Goal: a median under 20 ms for each.
 #include "account/DictionaryMerge.h"
 #include "account/SnippetMerge.h"
+#include "bench/MedianReporter.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <optional>
 
 namespace {
@@ -74,28 +74,6 @@ void BM_snippetMerge(benchmark::State& state, const SnippetInput& input)
         benchmark::DoNotOptimize(merged);
     }
 }
-
-class MedianReporter final : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& reports) override
-    {
-        ConsoleReporter::ReportRuns(reports);
-        for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::optional<double> median(const std::string& name) const
-    {
-        const auto found = m_medians.find(name);
-        return found == m_medians.end() ? std::nullopt : std::optional(found->second);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
 
 } // namespace
 
