@@ -6,7 +6,7 @@
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandInService.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -25,7 +25,7 @@ const QString expiredLine = QStringLiteral("🔑 [Auth] Token expired, signing o
 const QString signedOutLine = QStringLiteral("🔑 [Auth] Signed out");
 const QByteArray mePath = "/api/auth/me";
 
-class AuthManagerTest : public testing::Test
+class AuthManagerTest : public testing::Test, protected TestSettings
 {
 protected:
     void TearDown() override
@@ -60,10 +60,6 @@ protected:
         return done;
     }
 
-    TempDir dir;
-    Defaults standard{Defaults::standardDomain, dir.path()};
-    Defaults hiToolbox{Defaults::hiToolboxDomain, dir.path()};
-    Settings settings{standard, hiToolbox};
     FakeSecretStore secrets;
     QNetworkAccessManager network;
     QSignalSpy finished{&network, &QNetworkAccessManager::finished};

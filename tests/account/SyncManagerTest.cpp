@@ -6,7 +6,7 @@
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandInService.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -53,7 +53,7 @@ QString refusingBaseUrl()
     return QStringLiteral("http://127.0.0.1:") + QString::number(port);
 }
 
-class SyncManagerTest : public testing::Test
+class SyncManagerTest : public testing::Test, protected TestSettings
 {
 protected:
     std::unique_ptr<SyncManager> make(std::chrono::milliseconds timeout = 5s, std::optional<QString> baseUrl = {})
@@ -114,10 +114,6 @@ protected:
         history.setEntries(entries);
     }
 
-    TempDir dir;
-    Defaults standard{Defaults::standardDomain, dir.path()};
-    Defaults hiToolbox{Defaults::hiToolboxDomain, dir.path()};
-    Settings settings{standard, hiToolbox};
     HistoryStore history{settings};
     QNetworkAccessManager network;
     StandInService service;

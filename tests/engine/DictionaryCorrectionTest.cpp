@@ -5,7 +5,7 @@
 #include "engine/TextProcessor.h"
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +18,13 @@ QString decomposed(const QString& text)
     return text.normalized(QString::NormalizationForm_D);
 }
 
-class Correction : public testing::Test
+class Correction : public testing::Test, protected TestSettings
 {
 protected:
     Correction()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-        , correction(settings)
+        : correction(settings)
     { }
 
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
     DictionaryCorrection correction;
 };
 

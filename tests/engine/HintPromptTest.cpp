@@ -5,7 +5,7 @@
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -14,14 +14,11 @@
 
 namespace {
 
-class HintPromptTest : public testing::Test
+class HintPromptTest : public testing::Test, protected TestSettings
 {
 protected:
     HintPromptTest()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-        , hints(settings)
+        : hints(settings)
     { }
 
     void setDictionary(const QStringList& words) { settings.setDictionaryWords(words); }
@@ -41,10 +38,6 @@ protected:
         return lines;
     }
 
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
     HintPrompt hints;
     LogCapture log;
 };

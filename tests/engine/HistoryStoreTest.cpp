@@ -4,7 +4,7 @@
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,21 +24,10 @@ void PrintTo(const HistoryStore::Entry& entry, std::ostream* out)
 
 namespace {
 
-class HistoryStoreTest : public testing::Test
+class HistoryStoreTest : public testing::Test, protected TestSettings
 {
 protected:
-    HistoryStoreTest()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-    { }
-
     QJsonArray stored() const { return QJsonDocument::fromJson(settings.historyData().value()).array(); }
-
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
 };
 
 QDateTime utc(const char* iso)

@@ -48,8 +48,8 @@ QStringList allTexts()
 TEST(LanguageTables, sizesAndEdges)
 {
     const auto& fillers = LanguageTables::fillersByLang();
-    const std::pair<const char*, int> counts[] = {{"en", 10}, {"sv", 17}, {"no", 10}, {"nn", 10},
-                                                  {"da", 9},  {"fi", 17}, {"is", 14}};
+    const std::pair<const char*, int> counts[]
+        = {{"en", 10}, {"sv", 17}, {"no", 10}, {"nn", 10}, {"da", 9}, {"fi", 17}, {"is", 14}};
     for (const auto& [code, count] : counts) {
         SCOPED_TRACE(code);
         EXPECT_EQ(fillers.value(code).size(), count);

@@ -3,7 +3,7 @@
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +13,13 @@ namespace {
 
 const QStringList defaultLanguages{"no", "sv", "da", "fi", "en"};
 
-class Cleanup : public testing::Test
+class Cleanup : public testing::Test, protected TestSettings
 {
 protected:
     Cleanup()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-        , cleanup(settings)
+        : cleanup(settings)
     { }
 
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
     LocalCleanup cleanup;
 };
 

@@ -4,25 +4,15 @@
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class RewriteInstructionTest : public testing::Test
+class RewriteInstructionTest : public testing::Test, protected TestSettings
 {
 protected:
-    RewriteInstructionTest()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-    { }
-
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
 };
 
 int characterCount(const QString& text)

@@ -2,7 +2,7 @@
 
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <QDir>
 
@@ -10,20 +10,9 @@
 
 namespace {
 
-class SettingsTest : public testing::Test
+class SettingsTest : public testing::Test, protected TestSettings
 {
 protected:
-    SettingsTest()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-    {
-    }
-
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
 };
 
 } // namespace
@@ -132,8 +121,8 @@ TEST_F(SettingsTest, listsAreWrittenAsCompactJson)
     EXPECT_EQ(standard.string(Settings::snippetsKey), "[]");
     const QList<SnippetEntry> snippets{{"1F0C2E9A-0000-4000-8000-000000000001", "sig", "Best \"regards\""}};
     settings.setSnippets(snippets);
-    EXPECT_FALSE(standard.string(Settings::snippetsKey)->contains(' ') &&
-                 !standard.string(Settings::snippetsKey)->contains("Best"));
+    EXPECT_FALSE(standard.string(Settings::snippetsKey)->contains(' ')
+                 && !standard.string(Settings::snippetsKey)->contains("Best"));
     EXPECT_EQ(settings.snippets(), snippets);
     EXPECT_EQ(settings.pageSnippets(), snippets);
 }

@@ -3,7 +3,7 @@
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +14,13 @@ QString decomposed(const QString& text)
     return text.normalized(QString::NormalizationForm_D);
 }
 
-class Expansion : public testing::Test
+class Expansion : public testing::Test, protected TestSettings
 {
 protected:
     Expansion()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-        , expansion(settings)
+        : expansion(settings)
     { }
 
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
     SnippetExpansion expansion;
 };
 

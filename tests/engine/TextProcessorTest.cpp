@@ -5,7 +5,7 @@
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandInService.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -35,15 +35,9 @@ QJsonObject bodyOf(const StandInService::Request& request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-class Pipeline : public testing::Test
+class Pipeline : public testing::Test, protected TestSettings
 {
 protected:
-    Pipeline()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-    { }
-
     TextProcessor& processor(std::chrono::milliseconds normalizeTimeout = 3s,
                              std::chrono::milliseconds processTimeout = 15s)
     {
@@ -79,10 +73,6 @@ protected:
         return *outcome;
     }
 
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
     QNetworkAccessManager network;
     StandInService service;
     QString baseUrl = service.baseUrl();

@@ -6,7 +6,7 @@
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandInService.h"
-#include "tests/support/TempDir.h"
+#include "tests/support/TestSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -81,15 +81,9 @@ private:
     QString m_previous;
 };
 
-class TranscriptionClientTest : public testing::Test
+class TranscriptionClientTest : public testing::Test, protected TestSettings
 {
 protected:
-    TranscriptionClientTest()
-        : standard(Defaults::standardDomain, dir.path())
-        , keyboard(Defaults::hiToolboxDomain, dir.path())
-        , settings(standard, keyboard)
-    { }
-
     std::unique_ptr<TranscriptionClient> makeClient(std::chrono::milliseconds timeout = std::chrono::seconds(10),
                                                     const std::optional<QString>& baseURL = std::nullopt)
     {
@@ -126,10 +120,6 @@ protected:
         return calls;
     }
 
-    TempDir dir;
-    Defaults standard;
-    Defaults keyboard;
-    Settings settings;
     StandInService service;
     std::optional<QString> token;
     LogCapture log;
