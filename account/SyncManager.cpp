@@ -276,6 +276,13 @@ QStringList SyncManager::loadLocalDictionary() const
 
 void SyncManager::pullDictionary(PullCompletion completion)
 {
+    pull(dictionaryPath, QStringLiteral("Pull dictionary failed: "), &SyncManager::mergeDictionary,
+         std::move(completion));
+}
+
+// GET `path` with the stored token; a usable answer goes to `merge`, anything else fails the pull.
+void SyncManager::pull(const char* path, const QString& failure, Merge merge, PullCompletion completion)
+{
     const std::optional<QString> token = m_with.loadToken();
     if (!token) {
         if (completion)
@@ -283,12 +290,12 @@ void SyncManager::pullDictionary(PullCompletion completion)
         return;
     }
     markSyncStarted();
-    sendRequest("GET", QString::fromLatin1(dictionaryPath), *token, std::nullopt,
-                [this, token = *token, completion](const Response& answer) {
+    sendRequest("GET", QString::fromLatin1(path), *token, std::nullopt,
+                [this, token = *token, failure, merge, completion](const Response& answer) {
                     if (!answer.ok())
-                        failPull(prefix + QStringLiteral("Pull dictionary failed: "), answer.error(), completion);
+                        failPull(prefix + failure, answer.error(), completion);
                     else
-                        mergeDictionary(answer.value(), token, completion);
+                        (this->*merge)(answer.value(), token, completion);
                 });
 }
 
@@ -343,20 +350,7 @@ QList<SnippetEntry> SyncManager::loadLocalSnippets() const
 
 void SyncManager::pullSnippets(PullCompletion completion)
 {
-    const std::optional<QString> token = m_with.loadToken();
-    if (!token) {
-        if (completion)
-            completion(false);
-        return;
-    }
-    markSyncStarted();
-    sendRequest("GET", QString::fromLatin1(snippetsPath), *token, std::nullopt,
-                [this, token = *token, completion](const Response& answer) {
-                    if (!answer.ok())
-                        failPull(prefix + QStringLiteral("Pull snippets failed: "), answer.error(), completion);
-                    else
-                        mergeSnippets(answer.value(), token, completion);
-                });
+    pull(snippetsPath, QStringLiteral("Pull snippets failed: "), &SyncManager::mergeSnippets, std::move(completion));
 }
 
 void SyncManager::mergeSnippets(const QJsonObject& answer, const QString& token, const PullCompletion& completion)

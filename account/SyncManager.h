@@ -115,6 +115,9 @@ private:
     QList<SnippetEntry> loadLocalSnippets() const;
     QList<HistoryStore::Entry> historySnapshot() const;
 
+    using Merge
+        = void (SyncManager::*)(const QJsonObject& answer, const QString& token, const PullCompletion& completion);
+    void pull(const char* path, const QString& failure, Merge merge, PullCompletion completion);
     void mergeDictionary(const QJsonObject& answer, const QString& token, const PullCompletion& completion);
     void mergeSnippets(const QJsonObject& answer, const QString& token, const PullCompletion& completion);
     void handleStats(const QJsonObject& answer, const QString& token);
