@@ -4,15 +4,33 @@
 
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 
 // The console report, plus the median real time per benchmark for the summary lines.
 class MedianReporter final : public benchmark::ConsoleReporter
 {
 public:
-    MedianReporter()
+    // `stream`: where the report goes (standard output when null).
+    explicit MedianReporter(std::ostream* stream = nullptr)
         : ConsoleReporter(OO_Tabular)
-    { }
+    {
+        if (stream) {
+            SetOutputStream(stream);
+            SetErrorStream(stream);
+        }
+    }
+
+    // Runs every registered benchmark into this report; false when the command line has unknown arguments.
+    bool run(int& argc, char** argv)
+    {
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return false;
+        benchmark::RunSpecifiedBenchmarks(this);
+        benchmark::Shutdown();
+        return true;
+    }
 
     void ReportRuns(const std::vector<Run>& reports) override
     {

@@ -122,14 +122,9 @@ int main(int argc, char** argv)
             ->Repetitions(10)
             ->ReportAggregatesOnly(true);
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    MedianReporter reporter(&std::cerr);
+    if (!reporter.run(argc, argv))
         return 1;
-    MedianReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     std::fflush(stdout);
     dup2(console, STDOUT_FILENO);

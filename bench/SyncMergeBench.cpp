@@ -90,14 +90,9 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(10)
         ->ReportAggregatesOnly(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    MedianReporter reporter(&std::cerr);
+    if (!reporter.run(argc, argv))
         return 1;
-    MedianReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
 
     const DictionaryMerge merged = DictionaryMerge::merge(dictionary.local, dictionary.server, dictionary.deleted);
     std::printf("dictionary: %lld local + %lld server -> %lld union -> %lld after %lld tombstones\n",

@@ -72,12 +72,9 @@ int main(int argc, char** argv)
             ->ReportAggregatesOnly(true);
     }
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!reporter.run(argc, argv))
+        return 1;
 
     const std::optional<double> shippedMedian = reporter.median("shipped");
     const std::optional<double> literalMedian = reporter.median("literal");

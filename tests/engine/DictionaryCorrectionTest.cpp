@@ -6,17 +6,13 @@
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestSettings.h"
+#include "tests/support/TextForms.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-
-QString decomposed(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_D);
-}
 
 class Correction : public testing::Test, protected TestSettings
 {

@@ -4,15 +4,11 @@
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestSettings.h"
+#include "tests/support/TextForms.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QString decomposed(const QString& text)
-{
-    return text.normalized(QString::NormalizationForm_D);
-}
 
 class Expansion : public testing::Test, protected TestSettings
 {
