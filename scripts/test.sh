@@ -25,7 +25,9 @@ run_suites() {
     run_suite "$root/build-asan" -DCMAKE_BUILD_TYPE=Debug -DVUMO_SANITIZE=ON -DVUMO_BUILD_BENCHMARKS=OFF
 }
 
-# The suites run inside scripts/with-services.sh, which starts the services the tests need.
+# The suites run inside scripts/with-services.sh, which starts the services the tests need; a test that
+# finds one of them missing fails instead of skipping.
+export VUMO_REQUIRE_SERVICES=1
 export -f run_suite run_suites
 export root jobs
 bash "$root/scripts/with-services.sh" bash -c run_suites

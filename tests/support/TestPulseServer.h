@@ -7,8 +7,10 @@
 
 #include <optional>
 
+#include "tests/support/RequiredService.h"
+
 // The private audio server that scripts/services/pulse.sh starts: its default source speaks.
-// Tests that need it skip when VUMO_TEST_PULSE_SERVER is unset.
+// Tests that need it skip when VUMO_TEST_PULSE_SERVER is unset (or fail, see RequiredService.h).
 namespace TestPulseServer {
 
 inline QByteArray address()
@@ -31,7 +33,5 @@ inline std::optional<QString> pactl(const QStringList& arguments)
 } // namespace TestPulseServer
 
 #define VUMO_REQUIRE_TEST_PULSE_SERVER()                                                                               \
-    do {                                                                                                               \
-        if (TestPulseServer::address().isEmpty())                                                                      \
-            GTEST_SKIP() << "VUMO_TEST_PULSE_SERVER is not set (scripts/services/pulse.sh starts the server)";         \
-    } while (0)
+    VUMO_REQUIRE_SERVICE(!TestPulseServer::address().isEmpty(),                                                        \
+                         "VUMO_TEST_PULSE_SERVER is not set (scripts/services/pulse.sh starts the server)")

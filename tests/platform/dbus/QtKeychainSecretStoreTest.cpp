@@ -1,6 +1,7 @@
 #include "platform/dbus/QtKeychainSecretStore.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RequiredService.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,8 @@ TEST(QtKeychainSecretStore, reportsUnavailableQuicklyWithoutSecretService)
     const QString emptyBus = qEnvironmentVariable("VUMO_TEST_DBUS_EMPTY_ADDRESS");
     if (!emptyBus.isEmpty())
         cases.append({"busWithoutSecretService", emptyBus});
+    else if (servicesRequired())
+        ADD_FAILURE() << "VUMO_TEST_DBUS_EMPTY_ADDRESS is not set (VUMO_REQUIRE_SERVICES is set)";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         qint64 elapsedMs = 0;
@@ -81,8 +84,7 @@ protected:
         if (qEnvironmentVariableIsSet(probeVariable))
             GTEST_SKIP();
         const QByteArray address = qgetenv("VUMO_TEST_DBUS_ADDRESS");
-        if (address.isEmpty())
-            GTEST_SKIP() << "VUMO_TEST_DBUS_ADDRESS is not set (scripts/services/keyring.sh)";
+        VUMO_REQUIRE_SERVICE(!address.isEmpty(), "VUMO_TEST_DBUS_ADDRESS is not set (scripts/services/keyring.sh)");
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     }
 

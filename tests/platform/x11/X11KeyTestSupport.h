@@ -8,18 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/RequiredService.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-// The display of the X11 tests ($VUMO_TEST_DISPLAY), or empty: those tests then skip.
+// The display of the X11 tests ($VUMO_TEST_DISPLAY), or empty: those tests then skip (or fail, see
+// RequiredService.h).
 inline QString keyTestDisplay()
 {
     return QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
 }
 
 #define VUMO_REQUIRE_KEY_TEST_DISPLAY()                                                                                \
-    if (keyTestDisplay().isEmpty())                                                                                    \
-    GTEST_SKIP() << "VUMO_TEST_DISPLAY is not set"
+    VUMO_REQUIRE_SERVICE(!keyTestDisplay().isEmpty(), "VUMO_TEST_DISPLAY is not set")
 
 // A second X client that types on the display through XTest.
 class X11Typist

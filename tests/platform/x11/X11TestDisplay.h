@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
-// The display the X11 tests use, or empty: tests then skip.
+#include "tests/support/RequiredService.h"
+
+// The display the X11 tests use, or empty: tests then skip (or fail, see RequiredService.h).
 inline QString x11TestDisplay()
 {
     return QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
 }
 
 #define VUMO_REQUIRE_X11_TEST_DISPLAY()                                                                                \
-    if (x11TestDisplay().isEmpty())                                                                                    \
-    GTEST_SKIP() << "VUMO_TEST_DISPLAY is not set"
+    VUMO_REQUIRE_SERVICE(!x11TestDisplay().isEmpty(), "VUMO_TEST_DISPLAY is not set")

@@ -1,5 +1,5 @@
 // The X11 backend tests run as a client of the test display ($VUMO_TEST_DISPLAY); without one they
-// start on a core application and every test skips itself.
+// start on a core application and every test skips itself (or fails, see tests/support/RequiredService.h).
 #include <QCoreApplication>
 #include <QGuiApplication>
 
