@@ -11,3 +11,8 @@ done
 export VUMO_TEST_DISPLAY=":$(tr -d '\n' <"$vumo_x11_fd_file")"
 DISPLAY=$VUMO_TEST_DISPLAY openbox >/tmp/vumo-openbox.log 2>&1 &
 stop_services+=("kill $!")
+# A window mapped before the window manager runs is taken over unfocused: wait until it is up.
+for _ in $(seq 100); do
+    DISPLAY=$VUMO_TEST_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
