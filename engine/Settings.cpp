@@ -1,5 +1,6 @@
 #include "engine/Settings.h"
 
+#include "engine/Log.h"
 #include "platform/Defaults.h"
 
 #include <QJsonArray>
@@ -186,6 +187,19 @@ std::optional<QMap<QString, QStringList>> Settings::pageLearnedWords() const
     return objectOfStringArrays(m_standard.string(learnedWordsKey));
 }
 
+std::optional<QList<CustomMode>> Settings::pageCustomModes() const
+{
+    const auto objects = objectArray(m_standard.string(customModesKey));
+    if (!objects)
+        return std::nullopt;
+    QList<CustomMode> modes;
+    for (const QJsonObject& object : *objects) {
+        if (auto mode = CustomMode::fromDictionary(object))
+            modes.append(*mode);
+    }
+    return modes;
+}
+
 void Settings::setDictionaryWords(const QStringList& words)
 {
     QJsonArray array;
@@ -203,6 +217,23 @@ void Settings::setSnippets(const QList<SnippetEntry>& snippets)
                                  {QLatin1String("expansion"), entry.expansion}});
     }
     setJsonText(snippetsKey, array);
+}
+
+void Settings::setCustomModes(const QList<CustomMode>& modes)
+{
+    QJsonArray array;
+    for (const CustomMode& mode : modes)
+        array.append(mode.toDictionary());
+    setJsonText(customModesKey, array);
+}
+
+void Settings::keepTextAside(const QString& key)
+{
+    const std::optional<QString> text = m_standard.string(key);
+    if (!text)
+        return;
+    m_standard.setString(backupKey(key), *text);
+    logLine(QStringLiteral("⚙️ [Settings] Could not read ") + key + QStringLiteral(", kept it under ") + backupKey(key));
 }
 
 void Settings::setJsonText(const QString& key, const QJsonValue& value)

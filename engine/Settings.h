@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CustomMode.h"
 #include "engine/SnippetEntry.h"
 
 #include <QByteArray>
@@ -69,10 +70,20 @@ public:
     std::optional<QStringList> pageDictionaryWords() const;
     std::optional<QList<SnippetEntry>> pageSnippets() const; // every member required
     std::optional<QMap<QString, QStringList>> pageLearnedWords() const;
+    // Every element with string "id", "name" and "systemPrompt" (others skipped); nullopt when the value
+    // is absent or is not an array of objects.
+    std::optional<QList<CustomMode>> pageCustomModes() const;
 
     // Compact JSON writers; an empty list is stored as "[]".
     void setDictionaryWords(const QStringList& words);
     void setSnippets(const QList<SnippetEntry>& snippets);
+    void setCustomModes(const QList<CustomMode>& modes);
+
+    // A page about to write a list over a stored text that it could not read as a whole calls this
+    // first: the text is kept under backupKey(key) and logged, so the next save does not destroy it.
+    // Nothing happens when no text is stored under `key`.
+    void keepTextAside(const QString& key);
+    static QString backupKey(const QString& key) { return key + QLatin1String("Backup"); }
 
     std::optional<QString> deviceId() const;
     void setDeviceId(const QString& id);

@@ -1,5 +1,6 @@
 #include "engine/Settings.h"
 
+#include "engine/Log.h"
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestSettings.h"
@@ -163,4 +164,62 @@ TEST_F(SettingsTest, fnUsageTypeIsTwoWhenTheKeyboardDomainCannotBeOpened)
     Settings lockedSettings(standard, locked);
     EXPECT_FALSE(locked.opened());
     EXPECT_EQ(lockedSettings.fnUsageType(), 2);
+}
+
+TEST_F(SettingsTest, thePageReadsCustomModes)
+{
+    EXPECT_EQ(settings.pageCustomModes(), std::nullopt);
+
+    // The second entry lacks "systemPrompt"; the third has no icon and an extra member.
+    standard.setString(Settings::customModesKey,
+                       R"([{"id":"A","name":"E-post","systemPrompt":"Skriv en e-post","icon":"envelope"},)"
+                       R"({"id":"B","name":"Odd"},{"id":"C","name":"Kort","systemPrompt":"Kortare","extra":1}])");
+    EXPECT_EQ(settings.pageCustomModes(), (QList<CustomMode>{{"A", "E-post", "Skriv en e-post", "envelope"},
+                                                             {"C", "Kort", "Kortare", "sparkles"}}));
+
+    const struct
+    {
+        const char* name;
+        const char* stored;
+    } unreadable[] = {
+        {"notJson", R"([{"id":"A")"},
+        {"notAnArray", R"({"id":"A","name":"x","systemPrompt":"y"})"},
+        {"elementNotAnObject", R"([{"id":"A","name":"x","systemPrompt":"y"},"junk"])"},
+    };
+    for (const auto& c : unreadable) {
+        SCOPED_TRACE(c.name);
+        standard.setString(Settings::customModesKey, c.stored);
+        EXPECT_EQ(settings.pageCustomModes(), std::nullopt);
+    }
+    standard.setString(Settings::customModesKey, "[]");
+    EXPECT_EQ(settings.pageCustomModes(), QList<CustomMode>());
+}
+
+TEST_F(SettingsTest, customModesAreWrittenAsCompactJson)
+{
+    settings.setCustomModes({});
+    EXPECT_EQ(standard.string(Settings::customModesKey), "[]");
+
+    const QList<CustomMode> modes{{"0D5C3A1E-8B7F-4C2A-9E61-3F2B7A9C4D10", "Svensk e-post",
+                                   "Skriv om texten som ett vänligt mejl.\nAvsluta med \"Hälsningar\".", "envelope"}};
+    settings.setCustomModes(modes);
+    EXPECT_EQ(standard.string(Settings::customModesKey),
+              R"([{"icon":"envelope","id":"0D5C3A1E-8B7F-4C2A-9E61-3F2B7A9C4D10","name":"Svensk e-post",)"
+              R"("systemPrompt":"Skriv om texten som ett vänligt mejl.\nAvsluta med \"Hälsningar\"."}])");
+    EXPECT_EQ(settings.pageCustomModes(), modes);
+    EXPECT_EQ(settings.customModePrompt(modes[0].id), modes[0].systemPrompt);
+}
+
+TEST_F(SettingsTest, anUnreadableListIsKeptAsideBeforeItIsOverwritten)
+{
+    settings.keepTextAside(Settings::customModesKey);
+    EXPECT_FALSE(standard.contains("vumoCustomModesBackup")); // nothing stored, nothing kept
+
+    standard.setString(Settings::customModesKey, R"([{"id":"A","name":"Mine","systemPrompt":"Keep me"},)");
+    LogCapture log;
+    settings.keepTextAside(Settings::customModesKey);
+    EXPECT_EQ(standard.string("vumoCustomModesBackup"), R"([{"id":"A","name":"Mine","systemPrompt":"Keep me"},)");
+    EXPECT_EQ(log.lines(),
+              QStringList{"⚙️ [Settings] Could not read vumoCustomModes, kept it under vumoCustomModesBackup"});
+    EXPECT_EQ(Settings::backupKey(Settings::snippetsKey), "vumoSnippetsBackup");
 }
