@@ -10,6 +10,12 @@ build_packages=(
     libxi-dev libevdev-dev
     libpulse-dev libsamplerate0-dev libsndfile1-dev
     qtkeychain-qt6-dev libsecret-1-0 libcpp-httplib-dev
+    qt6-svg-dev
+)
+
+# The interface's look: Inter with the emoji fallback, and the fallback icon theme (SVG through qt6-svg).
+look_packages=(
+    fonts-inter fonts-noto-color-emoji adwaita-icon-theme
 )
 
 # What the tests start or drive: a display and a window manager.
@@ -19,7 +25,7 @@ test_packages=(
     dbus gnome-keyring libsecret-tools
 )
 
-packages=("${build_packages[@]}" "${test_packages[@]}")
+packages=("${build_packages[@]}" "${test_packages[@]}" "${look_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do

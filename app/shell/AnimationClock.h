@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+#include <vector>
+
+class ClockedAnimation;
+
+// The one frame clock of the interface's springs and tweens. It ticks at about 60 frames a second
+// only while some animation is moving and stops when the last one comes to rest: nothing wakes the
+// process while the interface is still. Main thread only.
+class AnimationClock : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Mode { timer, manual }; // manual: frames run only through advance() (tests)
+    static constexpr int frameMs = 16;
+    static constexpr double longestFrame = 0.05; // seconds; a stalled loop does not make animations jump
+
+    static AnimationClock& shared(); // timer mode, created on first use
+    explicit AnimationClock(Mode mode = Mode::timer, QObject* parent = nullptr);
+    ~AnimationClock() override;
+
+    bool isRunning() const { return !m_animations.empty(); }
+    quint64 frameCount() const { return m_frames; } // frames run since creation
+    // Runs one frame of `seconds` for every moving animation (the timer calls it with the real time).
+    void advance(double seconds);
+
+signals:
+    void frameDone(); // after each frame; views repaint on it
+
+private:
+    friend class ClockedAnimation;
+    void join(ClockedAnimation* animation);
+    void leave(ClockedAnimation* animation);
+    void tick();
+    void compact();
+
+    Mode m_mode;
+    QTimer m_timer;
+    QElapsedTimer m_sinceLastFrame;
+    std::vector<ClockedAnimation*> m_animations; // null: left during the frame in progress
+    quint64 m_frames = 0;
+    bool m_inFrame = false;
+};
+
+// Base of everything the clock moves. Not copyable; leaves the clock when destroyed.
+class ClockedAnimation
+{
+public:
+    explicit ClockedAnimation(AnimationClock& clock);
+    virtual ~ClockedAnimation();
+    ClockedAnimation(const ClockedAnimation&) = delete;
+    ClockedAnimation& operator=(const ClockedAnimation&) = delete;
+
+    bool isMoving() const { return m_moving; }
+    AnimationClock& clock() const { return m_clock; }
+
+protected:
+    // Joins the clock's frames (no-op when already moving).
+    void wake();
+    // Leaves the clock at once.
+    void rest();
+    // One frame of `seconds`; return false when at rest (the animation then leaves the clock).
+    virtual bool advance(double seconds) = 0;
+
+private:
+    friend class AnimationClock;
+    AnimationClock& m_clock;
+    bool m_moving = false;
+};

@@ -1,0 +1,56 @@
+#include "app/shell/Chip.h"
+
+#include "app/shell/Capsule.h"
+#include "app/shell/Fonts.h"
+#include "app/shell/Icons.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+Chip::Chip(const QString& text, QWidget* parent)
+    : QAbstractButton(parent)
+{
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    m_look.font = Fonts::text(12);
+}
+
+void Chip::setLook(const Look& look)
+{
+    m_look = look;
+    updateGeometry();
+    update();
+}
+
+QSize Chip::sizeHint() const
+{
+    const QFontMetrics metrics(m_look.font);
+    int width = metrics.horizontalAdvance(text());
+    int height = metrics.height();
+    if (!m_look.symbol.isEmpty()) {
+        width += m_look.symbolSize + m_look.spacing;
+        height = std::max(height, m_look.symbolSize);
+    }
+    return {width + 2 * m_look.horizontalPadding, height + 2 * m_look.verticalPadding};
+}
+
+void Chip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!isEnabled())
+        painter.setOpacity(0.5);
+    const qreal strokeWidth = m_look.stroke.alpha() > 0 ? 1.0 : 0.0;
+    Capsule::paint(painter, rect(), m_look.fill, m_look.stroke, strokeWidth);
+    QRect content = rect().adjusted(m_look.horizontalPadding, m_look.verticalPadding, -m_look.horizontalPadding,
+                                    -m_look.verticalPadding);
+    if (!m_look.symbol.isEmpty()) {
+        const QRect symbol(content.left(), content.center().y() - m_look.symbolSize / 2 + 1, m_look.symbolSize,
+                           m_look.symbolSize);
+        Icons::paint(painter, symbol, m_look.symbol, m_look.symbolColour);
+        content.setLeft(symbol.right() + 1 + m_look.spacing);
+    }
+    painter.setFont(m_look.font);
+    painter.setPen(m_look.textColour);
+    painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
+}
