@@ -31,7 +31,10 @@ public:
 
     ~Exchange() override
     {
-        // The context went away first: the reply is dropped unseen.
+        // The context went away first: the reply is dropped unseen. A network manager deletes its
+        // replies before its children, so the reply may be gone already.
+        if (!m_reply)
+            return;
         disconnect(m_reply, nullptr, this, nullptr);
         m_reply->abort();
     }
@@ -78,7 +81,7 @@ private:
         done(reply);
     }
 
-    QNetworkReply* m_reply;
+    QPointer<QNetworkReply> m_reply;
     QTimer m_timer;
     QByteArray m_body;
     qint64 m_maxBytes;

@@ -184,3 +184,18 @@ TEST(ServiceRequest, contextGoneDropsTheReply)
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, 0);
 }
+
+TEST(ServiceRequest, networkGoneWithoutAContextDropsTheReply)
+{
+    StandInService service;
+    service.script("POST", "/held", {.body = "{}", .holdUntilReleased = true});
+    int calls = 0;
+    {
+        QNetworkAccessManager network; // deletes its replies before the exchanges it holds
+        post(service, "/held").send(network, nullptr, [&](const ServiceRequest::Reply&) { ++calls; });
+        ASSERT_TRUE(service.waitForRequests(1));
+    }
+    service.release();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+}
