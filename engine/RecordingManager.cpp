@@ -104,7 +104,8 @@ void RecordingManager::startRecording()
 void RecordingManager::beginRecording(bool permissionGranted)
 {
     if (!permissionGranted) {
-        setErrorMessageLater(QStringLiteral("Microphone access denied. Check System Settings > Privacy > Microphone."));
+        setErrorMessageLater(QStringLiteral("Microphone access denied. Check that a microphone is connected and chosen "
+                                            "as the input device in your sound settings."));
         return;
     }
     const QString appName = m_with.workspace.frontmostApplicationName().value_or(QString());

@@ -201,7 +201,9 @@ TEST_F(RecordingManagerTest, permission)
     rig.manager.startRecording();
     EXPECT_EQ(rig.manager.errorMessage(), std::nullopt) << "set on the main queue";
     spinOnce();
-    EXPECT_EQ(rig.manager.errorMessage(), "Microphone access denied. Check System Settings > Privacy > Microphone.");
+    EXPECT_EQ(rig.manager.errorMessage(),
+              "Microphone access denied. Check that a microphone is connected and chosen as the input device in your "
+              "sound settings.");
     EXPECT_EQ(rig.manager.state(), State::idle);
     EXPECT_TRUE(rig.sounds.played().isEmpty());
     EXPECT_TRUE(rig.log.lines().filter("[Flow]").isEmpty());
@@ -283,7 +285,9 @@ TEST_F(RecordingManagerTest, noSpeechMessageClearsTwoSecondsAfterEachDiscard)
     rig.manager.startRecording();
     spinOnce();
     clock.advance(2.5);
-    EXPECT_EQ(rig.manager.errorMessage(), "Microphone access denied. Check System Settings > Privacy > Microphone.")
+    EXPECT_EQ(rig.manager.errorMessage(),
+              "Microphone access denied. Check that a microphone is connected and chosen as the input device in your "
+              "sound settings.")
         << "another message stays";
 }
 
