@@ -28,6 +28,12 @@ bool EvdevPermissions::isTrusted() const
 QString EvdevPermissions::howToGrant() const
 {
     return QStringLiteral("Vumo reads the Fn key straight from your keyboard, which Linux allows only to members of "
-                          "the \"input\" group. Run \"sudo usermod -aG input $USER\" in a terminal, then log out and "
-                          "back in.");
+                          "the \"input\" group. Run \"")
+        + grantCommand()
+        + QStringLiteral("\" in a terminal, then log out and back in: a new group takes effect at the next login.");
+}
+
+QString EvdevPermissions::grantCommand() const
+{
+    return QStringLiteral("sudo usermod -aG input $USER");
 }

@@ -10,6 +10,7 @@ public:
     explicit EvdevPermissions(QString directory = QStringLiteral("/dev/input"));
     bool isTrusted() const override;
     QString howToGrant() const override;
+    QString grantCommand() const override;
 
 private:
     QString m_directory;
