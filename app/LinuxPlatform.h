@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Settings.h"
+#include "platform/Defaults.h"
+
+#include <memory>
+
+class AudioInput;
+class Clock;
+class GlobalHotkey;
+class KeyEventTap;
+class KeystrokeSender;
+class MicrophoneAccess;
+class Pasteboard;
+class Permissions;
+class QNetworkAccessManager;
+class SecretStore;
+class SystemSound;
+class Workspace;
+
+// The real backends of this desktop, chosen once: the one place that knows which Linux facility
+// stands in for each platform interface. Built by the first call of shared(), which needs the
+// QApplication to exist (the clipboard); never destroyed. Main thread.
+struct LinuxPlatform
+{
+    static LinuxPlatform& shared();
+
+    Defaults standardDefaults;
+    Defaults keyboardDefaults; // the "com.apple.HIToolbox" domain, a file of our own
+    Settings settings;
+
+    // Whether this process may read the keyboards (the input group): what "Accessibility" means here.
+    std::unique_ptr<Permissions> inputDevices;
+    // What the hotkey listener checks before it starts the key tap; the tap below needs exactly this.
+    std::unique_ptr<Permissions> keyTapPermissions;
+    std::unique_ptr<KeyEventTap> keyEventTap;
+    std::unique_ptr<GlobalHotkey> hotkey;
+    std::unique_ptr<Clock> clock;
+
+    std::unique_ptr<AudioInput> audioInput;
+    std::unique_ptr<MicrophoneAccess> microphone;
+    std::unique_ptr<SystemSound> sounds;
+
+    std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<KeystrokeSender> keystrokes;
+    std::unique_ptr<Workspace> workspace;
+
+    std::unique_ptr<SecretStore> secretStore;
+    std::unique_ptr<QNetworkAccessManager> network;
+
+private:
+    LinuxPlatform();
+    void chooseKeyTap();
+};

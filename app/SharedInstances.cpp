@@ -1,0 +1,116 @@
+// Every process-wide instance: created on first use from the real backends of LinuxPlatform, kept for
+// the life of the process (never destroyed, so nothing runs after the QApplication is gone).
+
+#include "account/AuthManager.h"
+#include "account/SyncManager.h"
+#include "app/LinuxPlatform.h"
+#include "engine/AudioLevelProvider.h"
+#include "engine/AudioRecorder.h"
+#include "engine/HistoryStore.h"
+#include "engine/HotkeyListener.h"
+#include "engine/RecordingManager.h"
+#include "engine/RecordingOverlay.h"
+#include "engine/ServiceEndpoint.h"
+#include "engine/ServiceRewriter.h"
+#include "engine/TextProcessor.h"
+#include "engine/TranscriptionClient.h"
+
+namespace {
+
+QString serviceBaseURL()
+{
+    return ServiceEndpoint::configuredBaseURL(LinuxPlatform::shared().standardDefaults);
+}
+
+std::optional<QString> loadToken()
+{
+    return AuthManager::shared().loadToken();
+}
+
+// Until the floating panel exists, the state machine runs without one.
+class NoRecordingOverlay final : public RecordingOverlay
+{
+public:
+    void updateState(RecordingManager::State) override { }
+};
+
+TextProcessor& sharedTextProcessor()
+{
+    static auto* instance = [] {
+        auto& platform = LinuxPlatform::shared();
+        auto rewriter = std::make_unique<ServiceRewriter>(
+            ServiceRewriter::Collaborators{platform.settings, *platform.network, &loadToken, serviceBaseURL()});
+        return new TextProcessor(platform.settings, std::move(rewriter));
+    }();
+    return *instance;
+}
+
+} // namespace
+
+HotkeyListener& HotkeyListener::shared()
+{
+    static auto* instance = [] {
+        auto& platform = LinuxPlatform::shared();
+        return new HotkeyListener(
+            {*platform.keyTapPermissions, *platform.keyEventTap, *platform.hotkey, *platform.clock});
+    }();
+    return *instance;
+}
+
+AudioRecorder& AudioRecorder::shared()
+{
+    static auto* instance = new AudioRecorder(*LinuxPlatform::shared().audioInput);
+    return *instance;
+}
+
+AudioLevelProvider& AudioLevelProvider::shared()
+{
+    static auto* instance = new AudioLevelProvider(AudioRecorder::shared());
+    return *instance;
+}
+
+TranscriptionClient& TranscriptionClient::shared()
+{
+    static auto* instance = new TranscriptionClient({LinuxPlatform::shared().settings, &loadToken, serviceBaseURL()});
+    return *instance;
+}
+
+HistoryStore& HistoryStore::shared()
+{
+    static auto* instance = new HistoryStore(LinuxPlatform::shared().settings);
+    return *instance;
+}
+
+AuthManager& AuthManager::shared()
+{
+    static auto* instance = [] {
+        auto& platform = LinuxPlatform::shared();
+        return new AuthManager({*platform.secretStore, platform.settings, *platform.network, serviceBaseURL()});
+    }();
+    return *instance;
+}
+
+SyncManager& SyncManager::shared()
+{
+    static auto* instance = [] {
+        auto& platform = LinuxPlatform::shared();
+        return new SyncManager({platform.settings, HistoryStore::shared(), *platform.network, &loadToken,
+                                [] { return AuthManager::shared().isLoggedIn(); }, serviceBaseURL()});
+    }();
+    return *instance;
+}
+
+RecordingManager& RecordingManager::shared()
+{
+    static auto* instance = [] {
+        auto& platform = LinuxPlatform::shared();
+        static NoRecordingOverlay overlay;
+        return new RecordingManager({*platform.microphone, *platform.workspace, AudioRecorder::shared(),
+                                     AudioLevelProvider::shared(), TranscriptionClient::shared(), sharedTextProcessor(),
+                                     *platform.pasteboard, *platform.keystrokes, HistoryStore::shared(),
+                                     platform.settings, *platform.sounds, overlay, *platform.clock,
+                                     [] { return AuthManager::shared().isLoggedIn(); },
+                                     [](int words) { SyncManager::shared().incrementStats(words); }});
+    }();
+    return *instance;
+}
