@@ -4,7 +4,7 @@
 
 // Whether dictation may use the microphone. Linux asks no permission: the microphone is authorized
 // when the audio server has a usable default source (an input, not the monitor of an output) and
-// denied otherwise, so the status is never notDetermined.
+// denied otherwise; notDetermined while the server has not answered yet.
 class MicrophoneAccess
 {
 public:
@@ -12,9 +12,10 @@ public:
 
     virtual ~MicrophoneAccess() = default;
 
-    // Asks the audio server; returns within about a second even when the server does not answer.
+    // Returns at once, from what the audio server last said; never waits for it.
     virtual Status status() = 0;
     // Calls `answer` exactly once with whether access is granted, on any thread (possibly before
-    // returning); callers move it to their own thread.
+    // returning), within about a second even when the server does not answer; callers move it to their
+    // own thread.
     virtual void requestAccess(std::function<void(bool granted)> answer) = 0;
 };

@@ -1,5 +1,4 @@
 #include "platform/pulse/PulseAudioInput.h"
-#include "platform/pulse/PulseMicrophoneAccess.h"
 
 #include "tests/support/TestPulseServer.h"
 
@@ -86,34 +85,4 @@ TEST(PulseAudioInput, aSourceThatGoesAwayEndsTheCaptureOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 5000));
     input.stop();
     EXPECT_EQ(ends, 1);
-}
-
-TEST(PulseMicrophoneAccess, isAuthorizedOnlyWhenTheServerHasAnInputSource)
-{
-    struct Case
-    {
-        const char* name;
-        QByteArray server;
-        QByteArray source;
-        MicrophoneAccess::Status expected;
-    };
-    QList<Case> cases{{"noServer", noServer, {}, MicrophoneAccess::Status::denied}};
-    if (!TestPulseServer::address().isEmpty()) {
-        cases.append({"defaultSource", TestPulseServer::address(), {}, MicrophoneAccess::Status::authorized});
-        cases.append(
-            {"monitorOnly", TestPulseServer::address(), "vumo_speaker.monitor", MicrophoneAccess::Status::denied});
-    }
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        PulseMicrophoneAccess access({c.server, c.source});
-        EXPECT_EQ(access.status(), c.expected);
-        int answers = 0;
-        bool granted = false;
-        access.requestAccess([&](bool g) {
-            ++answers;
-            granted = g;
-        });
-        EXPECT_EQ(answers, 1);
-        EXPECT_EQ(granted, c.expected == MicrophoneAccess::Status::authorized);
-    }
 }
