@@ -1,6 +1,7 @@
 #include "app/LinuxPlatform.h"
 #include "app/ShutDownDictation.h"
 #include "app/TerminationSignals.h"
+#include "app/shell/UiTheme.h"
 #include "engine/AudioRecorder.h"
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(VUMO_VERSION));
     // The program lives in the background; closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
+    UiTheme::apply(app);
 
     HotkeyListener& listener = HotkeyListener::shared();
     RecordingManager& manager = RecordingManager::shared();
