@@ -8,11 +8,45 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QStringDecoder>
+#include <QUrlQuery>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 const QString account = QString::fromLatin1(AuthManager::keychainKey);
+
+namespace Message {
+const QString invalidCallback = QStringLiteral("Sign-in failed — invalid callback. Please try again.");
+const QString noToken = QStringLiteral("Sign-in failed — no token received from Apple. Please try again.");
+const QString tookTooLong = QStringLiteral("Server took too long to respond. Please try again.");
+const QString noResponse = QStringLiteral("Sign-in failed — no response from server.");
+const QString unreadable = QStringLiteral("Sign-in failed — couldn't read server response.");
+const QString unexpected = QStringLiteral("Sign-in failed — unexpected server response.");
+// Endings that would otherwise leave the user without a word.
+const QString browserDidNotOpen = QStringLiteral("Sign-in failed — couldn't open your web browser.");
+const QString noCallback = QStringLiteral("Sign-in failed — no answer from the sign-in page. Please try again.");
+const QString invalidServerAddress = QStringLiteral("Sign-in failed — the server address is not valid.");
+const QString notStored = QStringLiteral("Sign-in failed — couldn't save the session in your keyring.");
+
+QString failedWith(const QString& description)
+{
+    return QStringLiteral("Sign-in failed: ") + description;
+}
+
+QString serverError(int status)
+{
+    return QStringLiteral("Sign-in failed (server error ") + QString::number(status)
+        + QStringLiteral("). Please try again.");
+}
+} // namespace Message
+
+void logAuth(const QString& text)
+{
+    logLine(QStringLiteral("🔑 [Auth] ") + text);
+}
 
 std::optional<QString> decodeUtf8(const QByteArray& bytes)
 {
@@ -35,6 +69,46 @@ std::optional<VumoUser> userFromRefreshBody(const QByteArray& body)
     return VumoUser::fromJsonObject(user.toObject());
 }
 
+// The state comes back through the browser and another process: compare it without an early exit, so
+// that the time taken says nothing about how much of it matched.
+bool sameState(const QString& a, const QString& b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    if (x.size() != y.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < x.size(); ++i)
+        difference |= static_cast<unsigned char>(x[i] ^ y[i]);
+    return difference == 0;
+}
+
+// Apple's "user" JSON: {"name": {"firstName": ..., "lastName": ...}}; whatever is missing or of the
+// wrong kind is left out.
+AuthManager::FullName fullNameFromUserItem(const QString& user)
+{
+    AuthManager::FullName fullName;
+    if (user.isNull())
+        return fullName;
+    const QJsonObject name
+        = QJsonDocument::fromJson(user.toUtf8()).object().value(QLatin1String("name")).toObject();
+    const QJsonValue first = name.value(QLatin1String("firstName"));
+    const QJsonValue last = name.value(QLatin1String("lastName"));
+    if (first.isString())
+        fullName.insert(QStringLiteral("givenName"), first.toString());
+    if (last.isString())
+        fullName.insert(QStringLiteral("familyName"), last.toString());
+    return fullName;
+}
+
+// The "error" text of a failed exchange, when the answer is a JSON object holding one. The rest of the
+// body is never shown: an answer may carry a session token.
+std::optional<QString> errorMember(const QByteArray& body)
+{
+    const QJsonValue error = QJsonDocument::fromJson(body).object().value(QLatin1String("error"));
+    return error.isString() ? std::optional(error.toString()) : std::nullopt;
+}
+
 } // namespace
 
 AuthManager::AuthManager(Collaborators with, QObject* parent)
@@ -52,6 +126,11 @@ AuthManager::AuthManager(Collaborators with, QObject* parent)
     refreshUser();
 }
 
+AuthManager::~AuthManager()
+{
+    m_storing.waitForFinished();
+}
+
 std::optional<QString> AuthManager::loadToken() const
 {
     {
@@ -65,16 +144,18 @@ std::optional<QString> AuthManager::loadToken() const
     return decodeUtf8(stored.secret);
 }
 
-void AuthManager::saveToken(const QString& token)
+bool AuthManager::saveToken(const QString& token)
 {
     deleteToken();
-    if (m_with.secretStore.write(account, token.toUtf8()) != SecretStore::Status::unavailable)
-        return;
+    const SecretStore::Status written = m_with.secretStore.write(account, token.toUtf8());
+    if (written != SecretStore::Status::unavailable)
+        return written == SecretStore::Status::ok;
     {
         std::lock_guard lock(m_memoryTokenMutex);
         m_memoryToken = token;
     }
     logLine(QStringLiteral("🔑 [Auth] No Secret Service reachable, keeping the session in memory for this run only"));
+    return true;
 }
 
 void AuthManager::deleteToken()
@@ -174,4 +255,276 @@ void AuthManager::setLoggedIn(bool loggedIn)
 {
     m_isLoggedIn = loggedIn;
     emit isLoggedInChanged(loggedIn);
+}
+
+void AuthManager::setLoading(bool loading)
+{
+    if (m_isLoading == loading)
+        return;
+    m_isLoading = loading;
+    emit isLoadingChanged(loading);
+}
+
+void AuthManager::setExchanging(bool exchanging)
+{
+    if (m_isExchanging == exchanging)
+        return;
+    m_isExchanging = exchanging;
+    emit isExchangingChanged(exchanging);
+}
+
+void AuthManager::setAuthError(const std::optional<QString>& message)
+{
+    if (m_authError == message)
+        return;
+    m_authError = message;
+    emit authErrorChanged();
+}
+
+// Sign-in
+
+void AuthManager::signInWithApple()
+{
+    const quint64 attempt = ++m_attempt;
+    m_exchange.reset(); // the replaced attempt's exchange, if any, is dropped unanswered
+    postForAttempt(attempt, [this] {
+        setLoading(true);
+        setAuthError(std::nullopt);
+    });
+    m_pendingOAuthState = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QUrl url = authorizationURL(*m_pendingOAuthState);
+    if (!url.isValid()) {
+        logAuth(QStringLiteral("Failed to build Apple OAuth URL"));
+        endAttempt(attempt, std::nullopt);
+        return;
+    }
+    const auto completion = [self = QPointer(this), attempt](const std::optional<QUrl>& callbackURL,
+                                                              const std::optional<WebAuthSession::Error>& error) {
+        if (self && self->m_attempt == attempt)
+            self->handleWebAuthCompletion(callbackURL, error);
+    };
+    if (!m_with.webAuthSession.start(url, QString::fromLatin1(callbackScheme), completion)) {
+        logAuth(QStringLiteral("Failed to start web auth session"));
+        endAttempt(attempt, Message::browserDidNotOpen);
+    }
+}
+
+QUrl AuthManager::authorizationURL(const QString& state) const
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("client_id"), QString::fromLatin1(appleServicesID));
+    query.addQueryItem(QStringLiteral("redirect_uri"), appleCallbackURL);
+    query.addQueryItem(QStringLiteral("response_type"), QStringLiteral("code id_token"));
+    query.addQueryItem(QStringLiteral("scope"), QStringLiteral("name email"));
+    query.addQueryItem(QStringLiteral("response_mode"), QStringLiteral("form_post"));
+    query.addQueryItem(QStringLiteral("state"), state);
+    QUrl url(QString::fromLatin1(appleAuthorizationEndpoint));
+    url.setQuery(query);
+    return url;
+}
+
+void AuthManager::handleWebAuthCompletion(const std::optional<QUrl>& callbackURL,
+                                          const std::optional<WebAuthSession::Error>& error)
+{
+    if (error) {
+        if (error->code == WebAuthSession::Error::Code::cancelled) {
+            logAuth(QStringLiteral("User cancelled sign-in"));
+            endAttempt(m_attempt, std::nullopt);
+        } else {
+            logAuth(QStringLiteral("Web auth error: ") + error->description);
+            endAttempt(m_attempt, Message::failedWith(error->description));
+        }
+        return;
+    }
+    if (!callbackURL) {
+        logAuth(QStringLiteral("No callback URL received"));
+        endAttempt(m_attempt, Message::noCallback);
+        return;
+    }
+    handleCallback(*callbackURL);
+}
+
+void AuthManager::handleCallback(const QUrl& url)
+{
+    // Only the first callback of a waiting attempt counts: a replayed, late or foreign URL finds no
+    // state to match, and is turned away without touching what the page shows.
+    if (!m_pendingOAuthState) {
+        logAuth(QStringLiteral("Ignored a sign-in callback: no sign-in is waiting for one"));
+        return;
+    }
+    if (url.isValid() && url.scheme().toLower() != QLatin1String(callbackScheme)) {
+        logAuth(QStringLiteral("Ignored a sign-in callback: not a vumo: address"));
+        return;
+    }
+    const QString expectedState = *std::exchange(m_pendingOAuthState, std::nullopt);
+    const quint64 attempt = m_attempt;
+    if (!url.isValid()) {
+        logAuth(QStringLiteral("Failed to parse callback URL"));
+        endAttempt(attempt, Message::invalidCallback);
+        return;
+    }
+    const QUrlQuery query(url);
+    const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
+    if (state.isNull() || !sameState(state, expectedState)) {
+        endAttempt(attempt, Message::invalidCallback);
+        return;
+    }
+    // A null value: no item, or one without "="; an empty value is sent as it is.
+    const QString identityToken = query.queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded);
+    if (identityToken.isNull()) {
+        logAuth(QStringLiteral("Missing id_token in callback URL"));
+        endAttempt(attempt, Message::noToken);
+        return;
+    }
+    const FullName fullName = fullNameFromUserItem(query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded));
+    logAuth(QStringLiteral("Got Apple id_token, exchanging via /api/auth/apple..."));
+    exchangeAppleToken(identityToken, fullName);
+}
+
+void AuthManager::exchangeAppleToken(const QString& identityToken, const FullName& fullName)
+{
+    const quint64 attempt = m_attempt;
+    const std::optional<QUrl> url = ServiceEndpoint::endpointURL(baseURL, QString::fromLatin1(exchangePath));
+    if (!url) {
+        logAuth(QStringLiteral("Token exchange failed: the service address is not valid"));
+        endAttempt(attempt, Message::invalidServerAddress);
+        return;
+    }
+    QJsonObject body{{QStringLiteral("identityToken"), identityToken}};
+    if (!fullName.isEmpty()) {
+        QJsonObject name;
+        for (auto part = fullName.cbegin(); part != fullName.cend(); ++part)
+            name.insert(part.key(), part.value());
+        body.insert(QStringLiteral("fullName"), name);
+    }
+    ServiceRequest request{"POST", *url};
+    request.headers = {{"Content-Type", "application/json"}};
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.timeout = m_with.exchangeTimeout;
+    postForAttempt(attempt, [this] { setExchanging(true); });
+    m_exchange = std::make_unique<QObject>();
+    request.send(m_with.network, m_exchange.get(),
+                 [this, attempt](const ServiceRequest::Reply& reply) { handleExchangeResponse(attempt, reply); });
+}
+
+void AuthManager::handleExchangeResponse(quint64 attempt, const ServiceRequest::Reply& reply)
+{
+    using Outcome = ServiceRequest::Reply::Outcome;
+    if (attempt != m_attempt)
+        return;
+    const QString failed = QStringLiteral("Token exchange failed: ");
+    if (reply.outcome == Outcome::timedOut) {
+        logAuth(failed + reply.errorDescription);
+        endAttempt(attempt, Message::tookTooLong);
+        return;
+    }
+    if (reply.outcome == Outcome::failed && !reply.errorDescription.isEmpty()) {
+        logAuth(failed + reply.errorDescription);
+        endAttempt(attempt, Message::failedWith(reply.errorDescription));
+        return;
+    }
+    if (!reply.status) {
+        logAuth(failed + QStringLiteral("no response"));
+        endAttempt(attempt, Message::noResponse);
+        return;
+    }
+    if (*reply.status != 200) {
+        const std::optional<QString> error = errorMember(reply.body);
+        logAuth(failed + QStringLiteral("HTTP ") + QString::number(*reply.status)
+                + (error ? QStringLiteral(" — ") + *error : QString()));
+        endAttempt(attempt, Message::serverError(*reply.status));
+        return;
+    }
+    const QString unparsable = QStringLiteral("Failed to parse auth response: ");
+    if (reply.outcome == Outcome::tooLarge) {
+        logAuth(unparsable + QStringLiteral("the answer is larger than ") + QString::number(reply.body.size())
+                + QStringLiteral(" bytes"));
+        endAttempt(attempt, Message::unreadable);
+        return;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        logAuth(unparsable + parseError.errorString());
+        endAttempt(attempt, Message::unreadable);
+        return;
+    }
+    const QJsonObject answer = document.object();
+    const QJsonValue token = answer.value(QLatin1String("token"));
+    const QJsonValue user = answer.value(QLatin1String("user"));
+    // An empty token would be a signed-in state that no request can use.
+    if (!document.isObject() || !token.isString() || token.toString().isEmpty() || !user.isObject()) {
+        logAuth(QStringLiteral("Unexpected response format"));
+        endAttempt(attempt, Message::unexpected);
+        return;
+    }
+    const std::optional<VumoUser> record = VumoUser::fromJsonObject(user.toObject());
+    if (!record) {
+        logAuth(unparsable + QStringLiteral("the user record has no text \"id\" or a member of the wrong type"));
+        endAttempt(attempt, Message::unreadable);
+        return;
+    }
+    storeSession(attempt, token.toString(), *record);
+}
+
+void AuthManager::storeSession(quint64 attempt, const QString& token, const VumoUser& user)
+{
+    // The secret service may keep a call waiting (a locked keyring asks the user): off this thread.
+    // The destructor waits for this part; the continuation is dropped when this object goes first.
+    m_storing.waitForFinished(); // only a sign-in started by code can overlap one still storing
+    m_storing = QtConcurrent::run([this, token, user] {
+        if (!saveToken(token))
+            return false;
+        saveUser(user);
+        return true;
+    });
+    m_storing.then(this, [this, attempt, user](bool stored) { finishSignIn(attempt, user, stored); });
+}
+
+void AuthManager::finishSignIn(quint64 attempt, const VumoUser& user, bool stored)
+{
+    if (!stored) {
+        logAuth(QStringLiteral("Couldn't store the session token"));
+        endAttempt(attempt, Message::notStored);
+        return;
+    }
+    // The token is stored by now: the signed-in state follows it even when a newer attempt started.
+    QMetaObject::invokeMethod(
+        this,
+        [this, user, attempt] {
+            setAuthError(std::nullopt);
+            setCurrentUser(user);
+            setLoggedIn(true);
+            if (m_with.syncAll)
+                m_with.syncAll();
+            if (attempt == m_attempt) {
+                setExchanging(false);
+                setLoading(false);
+            }
+        },
+        Qt::QueuedConnection);
+    logAuth(QStringLiteral("Signed in as ") + user.email.value_or(user.id));
+}
+
+void AuthManager::endAttempt(quint64 attempt, const std::optional<QString>& message)
+{
+    if (attempt == m_attempt)
+        m_pendingOAuthState.reset();
+    postForAttempt(attempt, [this, message] {
+        if (message)
+            setAuthError(message);
+        setExchanging(false);
+        setLoading(false);
+    });
+}
+
+void AuthManager::postForAttempt(quint64 attempt, std::function<void()> update)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, attempt, update = std::move(update)] {
+            if (attempt == m_attempt)
+                update();
+        },
+        Qt::QueuedConnection);
 }

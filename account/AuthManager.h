@@ -1,11 +1,17 @@
 #pragma once
 
 #include "account/VumoUser.h"
+#include "engine/ServiceRequest.h"
+#include "platform/WebAuthSession.h"
 
+#include <QFuture>
+#include <QMap>
 #include <QObject>
 #include <QString>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -14,13 +20,15 @@ class SecretStore;
 class Settings;
 
 // The session with the Vumo service: the session token in the secret store, the cached user record
-// under "vumoUser", the restore at creation, the one user refresh per launch, and sign-out.
-// Published state lives on the thread that created the instance (the main thread).
+// under "vumoUser", the restore at creation, the one user refresh per launch, sign-in through the
+// web sign-in page, and sign-out. Published state lives on the thread that created the instance (the
+// main thread), which is also the thread of the network and of the web sign-in session.
 class AuthManager : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool isLoggedIn READ isLoggedIn NOTIFY isLoggedInChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY isLoadingChanged)
+    Q_PROPERTY(bool isExchanging READ isExchanging NOTIFY isExchangingChanged)
     Q_PROPERTY(QString authError READ authErrorText NOTIFY authErrorChanged)
 
 public:
@@ -29,14 +37,22 @@ public:
     static constexpr const char* callbackScheme = "vumo";
     // The secret-store service name the token item is kept under (with `keychainKey` as its account).
     static constexpr const char* secretServiceName = "vumo";
+    static constexpr const char* appleAuthorizationEndpoint = "https://appleid.apple.com/auth/authorize";
+    static constexpr const char* exchangePath = "/api/auth/apple";
+
+    // Apple's name parts for the exchange: "givenName" and/or "familyName"; empty when Apple sent none.
+    using FullName = QMap<QString, QString>;
 
     struct Collaborators
     {
         SecretStore& secretStore;
         Settings& settings;
         QNetworkAccessManager& network; // replies are handled on its thread, which must be this one
+        WebAuthSession& webAuthSession;
         QString baseURL; // ServiceEndpoint::configuredBaseURL()
+        std::function<void()> syncAll = {}; // the full sync, started once a sign-in is published
         std::chrono::milliseconds refreshTimeout = std::chrono::seconds(60);
+        std::chrono::milliseconds exchangeTimeout = std::chrono::seconds(15);
     };
 
     static AuthManager& shared(); // app/SharedInstances.cpp
@@ -44,6 +60,7 @@ public:
     // Restores a stored session: with a non-empty stored token the user counts as signed in at once,
     // with the cached record (if any), and one refresh request is sent.
     explicit AuthManager(Collaborators with, QObject* parent = nullptr);
+    ~AuthManager() override; // waits for a token still being stored
 
     const QString baseURL;
     const QString appleCallbackURL; // baseURL + "/api/auth/apple/callback"
@@ -51,14 +68,18 @@ public:
     std::optional<VumoUser> currentUser() const { return m_currentUser; }
     bool isLoggedIn() const { return m_isLoggedIn; }
     bool isLoading() const { return m_isLoading; }
+    // True from the moment the identity token is sent to the service until the attempt ends: the part
+    // of a sign-in that a new attempt must not interrupt.
+    bool isExchanging() const { return m_isExchanging; }
     std::optional<QString> authError() const { return m_authError; }
 
     // The stored session token, read afresh on every call; nullopt when there is none, the store fails,
     // or the bytes are not UTF-8. Any thread. The only token getter: clients call it per request.
     std::optional<QString> loadToken() const;
-    // Replaces the stored token. When no secret service can be reached the token is kept in memory for
-    // this run only (logged); it is never written anywhere in clear text.
-    void saveToken(const QString& token);
+    // Replaces the stored token; false when the secret service refused to store it (nothing is stored
+    // then). When no secret service can be reached the token is kept in memory for this run only
+    // (logged, and true); it is never written anywhere in clear text. Any thread.
+    bool saveToken(const QString& token);
     void deleteToken();
 
     std::optional<VumoUser> loadCachedUser() const;
@@ -70,24 +91,58 @@ public:
     // Deletes the token and the cached user, then (on the next turn of the loop) publishes signed-out.
     void signOut();
 
+    // Starts a sign-in attempt in the web sign-in page, replacing any attempt still under way (its
+    // callback, completion and exchange reply then change nothing). Returns at once; published state
+    // changes from the next turn of the loop. Every attempt ends with isLoading false: signed in, with
+    // a message in authError, or silently when the user gave up.
+    void signInWithApple();
+    // The end of the current attempt's web sign-in: a callback URL or an error.
+    void handleWebAuthCompletion(const std::optional<QUrl>& callbackURL,
+                                 const std::optional<WebAuthSession::Error>& error);
+    // Takes the identity token and the name from a callback URL of the current attempt and exchanges
+    // it. Accepted once per attempt, while one waits, with the scheme "vumo"; anything else is ignored.
+    void handleCallback(const QUrl& url);
+    // POST "/api/auth/apple" {"identityToken", "fullName" when not empty}, 15 s, no Authorization.
+    void exchangeAppleToken(const QString& identityToken, const FullName& fullName);
+
 signals:
     void currentUserChanged();
     void isLoggedInChanged(bool isLoggedIn);
     void isLoadingChanged(bool isLoading);
+    void isExchangingChanged(bool isExchanging);
     void authErrorChanged();
 
 private:
+    struct StoredSession;
+
     QString authErrorText() const { return m_authError.value_or(QString()); }
+    QUrl authorizationURL(const QString& state) const;
+    void handleExchangeResponse(quint64 attempt, const ServiceRequest::Reply& reply);
+    void storeSession(quint64 attempt, const QString& token, const VumoUser& user);
+    void finishSignIn(quint64 attempt, const VumoUser& user, bool stored);
+    // Ends attempt `attempt`: no callback is accepted any more, and (on the next turn, if no newer
+    // attempt started meanwhile) `message`, when given, is published, then loading ends.
+    void endAttempt(quint64 attempt, const std::optional<QString>& message);
+    void postForAttempt(quint64 attempt, std::function<void()> update);
     void handleRefreshUserResponse(const QString& sentToken, std::optional<int> status, const QByteArray& body);
     bool isStoredToken(const QString& token) const;
     void setCurrentUser(std::optional<VumoUser> user);
     void setLoggedIn(bool loggedIn);
+    void setLoading(bool loading);
+    void setExchanging(bool exchanging);
+    void setAuthError(const std::optional<QString>& message);
 
     Collaborators m_with;
     std::optional<VumoUser> m_currentUser;
     bool m_isLoggedIn = false;
     bool m_isLoading = false;
+    bool m_isExchanging = false;
     std::optional<QString> m_authError;
+
+    quint64 m_attempt = 0; // the current sign-in attempt; each start makes a new one
+    std::optional<QString> m_pendingOAuthState; // while the current attempt waits for its callback
+    std::unique_ptr<QObject> m_exchange; // the exchange in flight; destroying it aborts it
+    QFuture<bool> m_storing; // a signed-in session being written to the secret store
 
     mutable std::mutex m_memoryTokenMutex;
     std::optional<QString> m_memoryToken; // only while no secret service can be reached

@@ -4,6 +4,7 @@
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 #include "tests/support/FakeSecretStore.h"
+#include "tests/support/FakeWebAuthSession.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestSettings.h"
@@ -37,7 +38,7 @@ protected:
     std::unique_ptr<AuthManager> make(std::chrono::milliseconds refreshTimeout = 5s)
     {
         return std::make_unique<AuthManager>(
-            AuthManager::Collaborators{secrets, settings, network, service.baseUrl(), refreshTimeout});
+            AuthManager::Collaborators{secrets, settings, network, webAuth, service.baseUrl(), {}, refreshTimeout});
     }
     void storeToken(const QByteArray& token) { secrets.put(tokenKey, token); }
     std::optional<QByteArray> storedToken() const
@@ -61,6 +62,7 @@ protected:
     }
 
     FakeSecretStore secrets;
+    FakeWebAuthSession webAuth;
     QNetworkAccessManager network;
     QSignalSpy finished{&network, &QNetworkAccessManager::finished};
     StandInService service;
