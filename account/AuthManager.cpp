@@ -289,6 +289,7 @@ void AuthManager::signInWithApple()
     m_exchange.reset(); // the replaced attempt's exchange, if any, is dropped unanswered
     postForAttempt(attempt, [this] {
         setLoading(true);
+        setExchanging(false); // a replaced attempt may have been exchanging
         setAuthError(std::nullopt);
     });
     m_pendingOAuthState = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
@@ -460,7 +461,7 @@ void AuthManager::handleExchangeResponse(quint64 attempt, const ServiceRequest::
     }
     const std::optional<VumoUser> record = VumoUser::fromJsonObject(user.toObject());
     if (!record) {
-        logAuth(unparsable + QStringLiteral("the user record has no text \"id\" or a member of the wrong type"));
+        logAuth(unparsable + QStringLiteral("the \"user\" member is not a user record"));
         endAttempt(attempt, Message::unreadable);
         return;
     }

@@ -1,74 +1,20 @@
 #include "account/AuthManager.h"
 
-#include "engine/Log.h"
-#include "engine/Settings.h"
 #include "platform/Defaults.h"
-#include "tests/support/FakeSecretStore.h"
-#include "tests/support/FakeWebAuthSession.h"
+#include "tests/account/AuthManagerFixture.h"
 #include "tests/support/QtPrinters.h"
-#include "tests/support/StandInService.h"
-#include "tests/support/TestSettings.h"
 
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QSignalSpy>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
 
 namespace {
 
-const QString tokenKey = QString::fromLatin1(AuthManager::keychainKey);
 const QString expiredLine = QStringLiteral("🔑 [Auth] Token expired, signing out");
 const QString signedOutLine = QStringLiteral("🔑 [Auth] Signed out");
 const QByteArray mePath = "/api/auth/me";
-
-class AuthManagerTest : public testing::Test, protected TestSettings
-{
-protected:
-    void TearDown() override
-    {
-        for (const QString& line : log.lines())
-            EXPECT_FALSE(line.contains(QStringLiteral("tok-"))) << "a token was logged: " << line.toStdString();
-    }
-
-    std::unique_ptr<AuthManager> make(std::chrono::milliseconds refreshTimeout = 5s)
-    {
-        return std::make_unique<AuthManager>(
-            AuthManager::Collaborators{secrets, settings, network, webAuth, service.baseUrl(), {}, refreshTimeout});
-    }
-    void storeToken(const QByteArray& token) { secrets.put(tokenKey, token); }
-    std::optional<QByteArray> storedToken() const
-    {
-        const auto items = secrets.items();
-        return items.contains(tokenKey) ? std::optional(items.value(tokenKey)) : std::nullopt;
-    }
-    void cacheUser(const VumoUser& user) { settings.setUserData(user.toJson()); }
-    std::optional<VumoUser> cachedUser() const
-    {
-        const auto data = settings.userData();
-        return data ? VumoUser::fromJson(*data) : std::nullopt;
-    }
-    // Waits until `count` replies were handled, then lets the queued publishing run.
-    [[nodiscard]] bool settle(QSignalSpy& finished, int count = 1)
-    {
-        const bool done = QTest::qWaitFor([&] { return finished.count() >= count; }, 5000);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        return done;
-    }
-
-    FakeSecretStore secrets;
-    FakeWebAuthSession webAuth;
-    QNetworkAccessManager network;
-    QSignalSpy finished{&network, &QNetworkAccessManager::finished};
-    StandInService service;
-    LogCapture log;
-    const VumoUser cached{"u1", QStringLiteral("a@example.no"), QStringLiteral("Åse"), std::nullopt};
-};
 
 } // namespace
 

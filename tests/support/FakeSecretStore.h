@@ -6,7 +6,8 @@
 
 #include <mutex>
 
-// An in-memory secret store. `reachable = false` answers like a desktop without a secret service.
+// An in-memory secret store. `reachable = false` answers like a desktop without a secret service;
+// `refusesWrites = true` like a service that turns writes down (a locked keyring the user kept locked).
 class FakeSecretStore final : public SecretStore
 {
 public:
@@ -24,6 +25,8 @@ public:
         std::lock_guard lock(m_mutex);
         if (!reachable)
             return Status::unavailable;
+        if (refusesWrites)
+            return Status::failed;
         m_items.insert(account, secret);
         return Status::ok;
     }
@@ -47,6 +50,7 @@ public:
     }
 
     bool reachable = true;
+    bool refusesWrites = false;
     int reads = 0;
 
 private:
