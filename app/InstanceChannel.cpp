@@ -1,0 +1,250 @@
+#include "app/InstanceChannel.h"
+
+#include "engine/Log.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+
+const QString scheme = QStringLiteral("vumo");
+const QString requestKey = QStringLiteral("request");
+const QString urlKey = QStringLiteral("url");
+const QString activateName = QStringLiteral("activate");
+const QString openName = QStringLiteral("open");
+
+void logApp(const QString& text)
+{
+    logLine(QStringLiteral("🎙️ [Vumo Mac] ") + text);
+}
+
+bool isVumoURL(const QUrl& url)
+{
+    return url.isValid() && url.scheme().compare(scheme, Qt::CaseInsensitive) == 0;
+}
+
+// The folder must be a real directory (not a link) that this user owns and nobody else may enter: the
+// socket and the lock in it are then out of every other user's reach.
+bool prepareFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info;
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
+        return false;
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
+        return false;
+    return true;
+}
+
+bool isFromThisUser(const QLocalSocket& socket)
+{
+    struct ucred peer;
+    socklen_t size = sizeof peer;
+    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
+        return false;
+    return peer.uid == ::getuid();
+}
+
+// One connection: reads up to one line within the size cap and the time allowed, then reports the
+// line, or why there is none, exactly once, and goes.
+class Connection final : public QObject
+{
+public:
+    using Done = std::function<void(std::optional<QByteArray> line, const QString& reason)>;
+
+    Connection(QLocalSocket* socket, Done done)
+        : QObject(socket)
+        , m_socket(socket)
+        , m_done(std::move(done))
+    {
+        connect(socket, &QLocalSocket::readyRead, this, &Connection::read);
+        connect(socket, &QLocalSocket::disconnected, this, [this] { finish(std::nullopt, incomplete()); });
+        QTimer::singleShot(InstanceChannel::messageWait, this, [this] { finish(std::nullopt, incomplete()); });
+        read();
+    }
+
+private:
+    void read()
+    {
+        // One byte past the cap tells a line that is too long from one that fills it exactly.
+        m_buffer += m_socket->read(InstanceChannel::maxMessageBytes + 1 - m_buffer.size());
+        const qsizetype end = m_buffer.indexOf('\n');
+        if (end >= 0 && end <= InstanceChannel::maxMessageBytes)
+            finish(m_buffer.left(end), QString());
+        else if (m_buffer.size() > InstanceChannel::maxMessageBytes)
+            finish(std::nullopt,
+                   QStringLiteral("longer than ") + QString::number(InstanceChannel::maxMessageBytes)
+                       + QStringLiteral(" bytes"));
+    }
+
+    static QString incomplete() { return QStringLiteral("incomplete"); }
+
+    void finish(std::optional<QByteArray> line, const QString& reason)
+    {
+        if (!m_done)
+            return;
+        const Done done = std::exchange(m_done, {});
+        done(std::move(line), reason);
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+    }
+
+    QLocalSocket* m_socket;
+    QByteArray m_buffer;
+    Done m_done;
+};
+
+} // namespace
+
+QString InstanceChannel::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + QStringLiteral("/vumo");
+}
+
+InstanceChannel::Request InstanceChannel::requestFromArguments(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        const QUrl url(argument);
+        if (isVumoURL(url))
+            return {Request::Kind::openURL, url};
+    }
+    return {};
+}
+
+QByteArray InstanceChannel::encode(const Request& request)
+{
+    QJsonObject message{{requestKey, activateName}};
+    if (request.kind == Request::Kind::openURL)
+        message = {{requestKey, openName}, {urlKey, request.url.toString(QUrl::FullyEncoded)}};
+    return QJsonDocument(message).toJson(QJsonDocument::Compact) + '\n';
+}
+
+std::optional<InstanceChannel::Request> InstanceChannel::decode(QByteArrayView line)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject message = document.object();
+    const QJsonValue request = message.value(requestKey);
+    if (request == activateName && message.size() == 1)
+        return Request{};
+    const QJsonValue url = message.value(urlKey);
+    if (request != openName || message.size() != 2 || !url.isString())
+        return std::nullopt;
+    const QUrl parsed(url.toString(), QUrl::StrictMode);
+    if (!isVumoURL(parsed))
+        return std::nullopt;
+    return Request{Request::Kind::openURL, parsed};
+}
+
+InstanceChannel::InstanceChannel(QString folder, QObject* parent)
+    : QObject(parent)
+    , m_folder(std::move(folder))
+{
+    connect(&m_server, &QLocalServer::newConnection, this, &InstanceChannel::accept);
+}
+
+InstanceChannel::~InstanceChannel()
+{
+    // Socket first: a start that finds the lock free must never find a socket that still answers.
+    m_server.close();
+}
+
+QString InstanceChannel::socketPath() const
+{
+    return m_folder + QStringLiteral("/instance");
+}
+
+InstanceChannel::Role InstanceChannel::claim()
+{
+    if (!prepareFolder(m_folder)) {
+        logApp(QStringLiteral("No instance channel: ") + m_folder + QStringLiteral(" is not a folder of this user's alone"));
+        return Role::unavailable;
+    }
+    m_lock = std::make_unique<QLockFile>(m_folder + QStringLiteral("/instance.lock"));
+    // Held for the life of the instance, however long: only a holder that is gone makes it stale.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock(0))
+        return Role::running;
+    const QLockFile::LockError error = m_lock->error();
+    m_lock.reset();
+    if (error == QLockFile::LockFailedError)
+        return Role::second;
+    logApp(QStringLiteral("No instance channel: the lock in ") + m_folder + QStringLiteral(" cannot be taken"));
+    return Role::unavailable;
+}
+
+bool InstanceChannel::listen()
+{
+    if (!m_lock)
+        return false;
+    QLocalServer::removeServer(socketPath()); // what an instance that died left behind
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    if (m_server.listen(socketPath()))
+        return true;
+    logApp(QStringLiteral("No instance channel: ") + m_server.errorString());
+    return false;
+}
+
+bool InstanceChannel::send(const Request& request, std::chrono::milliseconds wait)
+{
+    const QDeadlineTimer deadline(wait);
+    QLocalSocket socket;
+    // The running instance may hold the lock but not listen yet: try again until the time is up.
+    for (;;) {
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    socket.write(encode(request));
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
+            return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+void InstanceChannel::accept()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        if (!isFromThisUser(*socket)) {
+            drop(QStringLiteral("not from this user"));
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        new Connection(socket, [this](std::optional<QByteArray> line, const QString& reason) {
+            if (!line)
+                return drop(reason);
+            const std::optional<Request> request = decode(*line);
+            if (!request)
+                return drop(QStringLiteral("not a known request"));
+            emit requestReceived(*request);
+        });
+    }
+}
+
+void InstanceChannel::drop(const QString& reason)
+{
+    logApp(QStringLiteral("Dropped a message on the instance channel: ") + reason);
+}
