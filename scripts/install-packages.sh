@@ -25,7 +25,13 @@ test_packages=(
     dbus gnome-keyring libsecret-tools
 )
 
-packages=("${build_packages[@]}" "${test_packages[@]}" "${look_packages[@]}")
+# Desktop integration: the per-user .desktop files and the "vumo:" scheme handler (xdg-mime, xdg-open,
+# update-desktop-database, desktop-file-validate; gio launches a .desktop file in the tests).
+desktop_packages=(
+    xdg-utils desktop-file-utils libglib2.0-bin
+)
+
+packages=("${build_packages[@]}" "${test_packages[@]}" "${look_packages[@]}" "${desktop_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
