@@ -8,6 +8,7 @@
 #include "platform/pulse/PulseAudioInput.h"
 #include "platform/pulse/PulseMicrophoneAccess.h"
 #include "platform/pulse/PulseSystemSound.h"
+#include "platform/qt/BrowserWebAuthSession.h"
 #include "platform/qt/QtClock.h"
 #include "platform/x11/QtPasteboard.h"
 #include "platform/x11/X11GlobalHotkey.h"
@@ -57,6 +58,7 @@ LinuxPlatform::LinuxPlatform()
     , workspace(std::make_unique<X11Workspace>())
     , secretStore(std::make_unique<QtKeychainSecretStore>(QString::fromLatin1(AuthManager::secretServiceName)))
     , network(std::make_unique<QNetworkAccessManager>())
+    , webAuthSession(std::make_unique<BrowserWebAuthSession>())
 {
     chooseKeyTap();
 }

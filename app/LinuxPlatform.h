@@ -6,6 +6,7 @@
 #include <memory>
 
 class AudioInput;
+class BrowserWebAuthSession;
 class Clock;
 class GlobalHotkey;
 class KeyEventTap;
@@ -47,6 +48,8 @@ struct LinuxPlatform
 
     std::unique_ptr<SecretStore> secretStore;
     std::unique_ptr<QNetworkAccessManager> network;
+    // The sign-in page in the user's browser; the instance channel hands it the callback URLs.
+    std::unique_ptr<BrowserWebAuthSession> webAuthSession;
 
 private:
     LinuxPlatform();

@@ -14,6 +14,7 @@
 #include "engine/ServiceRewriter.h"
 #include "engine/TextProcessor.h"
 #include "engine/TranscriptionClient.h"
+#include "platform/qt/BrowserWebAuthSession.h"
 
 namespace {
 
@@ -85,7 +86,8 @@ AuthManager& AuthManager::shared()
 {
     static auto* instance = [] {
         auto& platform = LinuxPlatform::shared();
-        return new AuthManager({*platform.secretStore, platform.settings, *platform.network, serviceBaseURL()});
+        return new AuthManager({*platform.secretStore, platform.settings, *platform.network, *platform.webAuthSession,
+                                serviceBaseURL(), [] { SyncManager::shared().syncAll(); }});
     }();
     return *instance;
 }

@@ -1,3 +1,6 @@
+#include "account/AuthManager.h"
+#include "app/InstanceChannel.h"
+#include "app/InstanceRequests.h"
 #include "app/LinuxPlatform.h"
 #include "app/ShutDownDictation.h"
 #include "app/TerminationSignals.h"
@@ -5,6 +8,7 @@
 #include "engine/AudioRecorder.h"
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
+#include "platform/qt/BrowserWebAuthSession.h"
 
 #include <QApplication>
 
@@ -24,6 +28,16 @@ void wireHotkeys(HotkeyListener& listener, RecordingManager& manager)
 
 int main(int argc, char** argv)
 {
+    // A later start (the desktop's "vumo:" handler among them) hands its request to the running
+    // instance and ends here, before it opens the display or touches a hotkey.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const InstanceChannel::Request request = InstanceChannel::requestFromArguments(arguments);
+    InstanceChannel channel(InstanceChannel::defaultFolder());
+    if (const std::optional<int> handedOver = handOverToRunningInstance(channel, request))
+        return *handedOver;
+
     // Every backend speaks X11 (XTest, XGrabKey, XInput2), so the clipboard must be the X11 one too,
     // also in a Wayland session (through XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -34,6 +48,7 @@ int main(int argc, char** argv)
     // The program lives in the background; closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     UiTheme::apply(app);
+    serveInstanceRequests(channel, request, *LinuxPlatform::shared().webAuthSession, AuthManager::shared());
 
     HotkeyListener& listener = HotkeyListener::shared();
     RecordingManager& manager = RecordingManager::shared();
