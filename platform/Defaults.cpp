@@ -1,17 +1,17 @@
 #include "platform/Defaults.h"
 
+#include <QCoreApplication>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <QStandardPaths>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
+
+using State = DefaultsFile::Contents::State;
 
 // Each entry is stored as {"<type>": value}, so the type survives a restart even where JSON has none
 // (data and dates) or folds two into one (integers and reals).
@@ -44,7 +44,7 @@ std::optional<Defaults::Type> typeFromName(const QString& name)
     return std::nullopt;
 }
 
-QJsonValue encode(Defaults::Type type, const QVariant& value)
+QJsonValue encodeValue(Defaults::Type type, const QVariant& value)
 {
     switch (type) {
     case Defaults::Type::string:
@@ -63,7 +63,7 @@ QJsonValue encode(Defaults::Type type, const QVariant& value)
     return {};
 }
 
-std::optional<QVariant> decode(Defaults::Type type, const QJsonValue& json)
+std::optional<QVariant> decodeValue(Defaults::Type type, const QJsonValue& json)
 {
     switch (type) {
     case Defaults::Type::string:
@@ -104,10 +104,26 @@ std::optional<QVariant> decode(Defaults::Type type, const QJsonValue& json)
 } // namespace
 
 Defaults::Defaults(const QString& domain, const QString& directory)
-    : m_filePath(QDir(directory).filePath(QString(domain).replace(QLatin1Char('/'), QLatin1Char('_')) +
-                                          QStringLiteral(".json")))
+    : m_file(QDir(directory).filePath(QString(domain).replace(QLatin1Char('/'), QLatin1Char('_')) +
+                                      QStringLiteral(".json")))
+    , m_watch(m_file.path())
 {
     load();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        m_flushOnQuit = QObject::connect(application, &QCoreApplication::aboutToQuit, [this] { flush(); });
+    m_writer = std::thread([this] { runWriter(); });
+}
+
+Defaults::~Defaults()
+{
+    QObject::disconnect(m_flushOnQuit);
+    flush();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_watch.wake();
+    m_writer.join();
 }
 
 QString Defaults::configDirectory()
@@ -160,7 +176,7 @@ std::optional<QDateTime> Defaults::date(const QString& key) const
 bool Defaults::contains(const QString& key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_values.contains(key);
+    return m_entries.values.contains(key);
 }
 
 void Defaults::setString(const QString& key, const QString& value)
@@ -202,8 +218,8 @@ void Defaults::remove(const QString& key)
 std::optional<QVariant> Defaults::read(const QString& key, Type type) const
 {
     std::lock_guard lock(m_mutex);
-    auto found = m_values.constFind(key);
-    if (found == m_values.constEnd() || found->type != type)
+    auto found = m_entries.values.constFind(key);
+    if (found == m_entries.values.constEnd() || found->type != type)
         return std::nullopt;
     return found->value;
 }
@@ -211,73 +227,202 @@ std::optional<QVariant> Defaults::read(const QString& key, Type type) const
 void Defaults::write(const QString& key, std::optional<Value> value)
 {
     std::lock_guard lock(m_mutex);
-    const bool hadForeign = m_foreign.contains(key);
-    m_foreign.remove(key);
+    const bool hadForeign = m_entries.foreign.contains(key);
+    m_entries.foreign.remove(key);
     if (value)
-        m_values.insert(key, *value);
-    else if (!m_values.remove(key) && !hadForeign)
+        m_entries.values.insert(key, *value);
+    else if (!m_entries.values.remove(key) && !hadForeign)
         return;
-    if (m_opened)
-        save();
+    m_changed.insert(key, ++m_lastChange);
+    requestWrite();
+}
+
+// With m_mutex held.
+void Defaults::requestWrite()
+{
+    if (!m_opened || m_writeRequested)
+        return;
+    m_writeRequested = true;
+    m_watch.wake();
+}
+
+bool Defaults::flush()
+{
+    std::unique_lock lock(m_mutex);
+    const quint64 target = m_lastChange;
+    if (m_stored >= target)
+        return true;
+    if (!m_opened)
+        return false;
+    requestWrite(); // the next round takes every change so far, those a failed round left too
+    const quint64 round = m_roundsStarted + 1;
+    m_roundFinished.wait(lock, [&] { return m_roundsFinished >= round; });
+    return m_stored >= target;
 }
 
 void Defaults::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    DefaultsFile::Contents disk = m_file.read();
+    if (disk.state == State::unreadable) {
+        // Under the lock, so that a file another store has just set aside and written anew is read, not moved.
+        const auto lock = m_file.lock();
+        disk = m_file.read();
+        if (disk.state == State::unreadable && !m_file.setAside(disk.why))
+            m_opened = false;
+    }
+    if (disk.state == State::inaccessible) {
         // Unreadable but present: keep it untouched and never overwrite it this run.
         m_opened = false;
-        std::fprintf(stderr, "Defaults: cannot read %s\n", qPrintable(m_filePath));
-        return;
+        std::fprintf(stderr, "Defaults: cannot read %s (%s)\n", qPrintable(m_file.path()), qPrintable(disk.why));
     }
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    file.close();
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        moveAside(error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object"));
-        return;
+    if (disk.state == State::readable) {
+        m_entries = decode(disk.entries);
+        m_stamp = disk.stamp;
     }
-    const QJsonObject entries = document.object();
+}
+
+void Defaults::runWriter()
+{
+    for (;;) {
+        const bool changedOnDisk = m_watch.wait();
+        bool writeRequested = false;
+        bool stopping = false;
+        {
+            std::lock_guard lock(m_mutex);
+            writeRequested = m_writeRequested;
+            stopping = m_stopping;
+        }
+        if (changedOnDisk)
+            pickUpChanges();
+        if (writeRequested)
+            writeChanges();
+        if (stopping)
+            return;
+    }
+}
+
+void Defaults::pickUpChanges()
+{
+    if (!m_opened || m_file.stamp() == m_stamp)
+        return;
+    const DefaultsFile::Contents disk = m_file.read();
+    // A file that another program is still writing in place may not read yet; its next change is seen again.
+    if (disk.state == State::readable || disk.state == State::absent) {
+        m_stamp = disk.stamp;
+        adopt(disk.entries);
+    }
+}
+
+void Defaults::writeChanges()
+{
+    Snapshot snapshot;
+    {
+        std::lock_guard lock(m_mutex);
+        m_writeRequested = false;
+        ++m_roundsStarted;
+        snapshot = {m_entries, m_changed, m_lastChange};
+    }
+    const bool stored = snapshot.changed.isEmpty() || store(snapshot);
+
+    std::lock_guard lock(m_mutex);
+    ++m_roundsFinished;
+    if (stored) {
+        m_stored = std::max(m_stored, snapshot.through);
+        for (auto it = snapshot.changed.cbegin(); it != snapshot.changed.cend(); ++it) {
+            if (m_changed.value(it.key()) == it.value()) // not changed again meanwhile
+                m_changed.remove(it.key());
+        }
+    }
+    m_roundFinished.notify_all();
+}
+
+bool Defaults::store(const Snapshot& snapshot)
+{
+    const auto lock = m_file.lock();
+    if (!lock)
+        return false;
+    // When another writer has replaced the file since this store last read or wrote it, only this store's
+    // changes go over what is there now.
+    std::optional<QJsonObject> onDisk;
+    if (m_file.stamp() != m_stamp) {
+        const DefaultsFile::Contents disk = m_file.read();
+        switch (disk.state) {
+        case State::absent:
+        case State::readable:
+            onDisk = disk.entries;
+            break;
+        case State::unreadable: // kept aside; what this store holds is the best copy left
+            if (!m_file.setAside(disk.why))
+                return false;
+            break;
+        case State::inaccessible:
+            std::fprintf(stderr, "Defaults: cannot read %s (%s); nothing written\n", qPrintable(m_file.path()),
+                         qPrintable(disk.why));
+            return false;
+        }
+    }
+    const QJsonObject entries = onDisk ? applied(*onDisk, snapshot) : encode(snapshot.entries);
+    const std::optional<DefaultsFile::Stamp> stamp = m_file.save(entries);
+    if (!stamp)
+        return false;
+    m_stamp = stamp;
+    if (onDisk)
+        adopt(entries);
+    return true;
+}
+
+void Defaults::adopt(const QJsonObject& onDisk)
+{
+    Entries entries = decode(onDisk); // before taking the mutex: large values take a while
+    std::lock_guard lock(m_mutex);
+    // This store's changes that are not on disk yet stay as they are.
+    for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
+        entries.foreign.remove(it.key());
+        const auto mine = m_entries.values.constFind(it.key());
+        if (mine == m_entries.values.cend())
+            entries.values.remove(it.key());
+        else
+            entries.values.insert(it.key(), *mine);
+    }
+    m_entries = std::move(entries);
+}
+
+Defaults::Entries Defaults::decode(const QJsonObject& entries)
+{
+    Entries decoded;
     for (auto it = entries.begin(); it != entries.end(); ++it) {
         const QJsonObject entry = it.value().toObject();
         const auto type = entry.size() == 1 ? typeFromName(entry.begin().key()) : std::nullopt;
-        const auto value = type ? decode(*type, entry.begin().value()) : std::nullopt;
+        const auto value = type ? decodeValue(*type, entry.begin().value()) : std::nullopt;
         if (value)
-            m_values.insert(it.key(), Value{*type, *value});
+            decoded.values.insert(it.key(), Value{*type, *value});
         else
-            m_foreign.insert(it.key(), it.value()); // not ours to judge: written back as found
+            decoded.foreign.insert(it.key(), it.value()); // not ours to judge: written back as found
     }
+    return decoded;
 }
 
-void Defaults::moveAside(const QString& why)
+QJsonObject Defaults::encode(const Entries& entries)
 {
-    const QString aside = m_filePath + QStringLiteral(".unreadable-") +
-                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    if (QFile::rename(m_filePath, aside)) {
-        std::fprintf(stderr, "Defaults: %s is unreadable (%s); kept as %s\n", qPrintable(m_filePath),
-                     qPrintable(why), qPrintable(aside));
-        return;
-    }
-    m_opened = false;
-    std::fprintf(stderr, "Defaults: %s is unreadable (%s) and could not be moved aside\n", qPrintable(m_filePath),
-                 qPrintable(why));
+    QJsonObject encoded = entries.foreign;
+    for (auto it = entries.values.constBegin(); it != entries.values.constEnd(); ++it)
+        encoded.insert(it.key(), encodedEntry(*it));
+    return encoded;
 }
 
-bool Defaults::save() const
+QJsonObject Defaults::applied(QJsonObject onDisk, const Snapshot& snapshot)
 {
-    QJsonObject entries = m_foreign;
-    for (auto it = m_values.constBegin(); it != m_values.constEnd(); ++it)
-        entries.insert(it.key(), QJsonObject{{QLatin1String(typeName(it->type)), encode(it->type, it->value)}});
+    for (auto it = snapshot.changed.cbegin(); it != snapshot.changed.cend(); ++it) {
+        const auto found = snapshot.entries.values.constFind(it.key());
+        if (found == snapshot.entries.values.cend())
+            onDisk.remove(it.key());
+        else
+            onDisk.insert(it.key(), encodedEntry(*found));
+    }
+    return onDisk;
+}
 
-    QDir().mkpath(QFileInfo(m_filePath).absolutePath());
-    // QSaveFile writes a temporary file and renames it over the old one, so readers and crashes
-    // never see half a file.
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(entries).toJson(QJsonDocument::Indented));
-    return file.commit();
+QJsonObject Defaults::encodedEntry(const Value& value)
+{
+    return QJsonObject{{QLatin1String(typeName(value.type)), encodeValue(value.type, value.value)}};
 }

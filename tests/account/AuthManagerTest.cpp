@@ -236,6 +236,7 @@ TEST_F(AuthManagerTest, withoutSecretServiceTheTokenLivesInMemoryOnly)
                   "🔑 [Auth] No Secret Service reachable, keeping the session in memory for this run only")});
     secrets.reachable = true;
     EXPECT_TRUE(secrets.items().isEmpty()); // nothing reached a store
+    ASSERT_TRUE(standard.flush());
     for (const QString& file : QDir(dir.path()).entryList(QDir::Files)) {
         QFile f(dir.filePath(file));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

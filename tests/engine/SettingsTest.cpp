@@ -139,6 +139,8 @@ TEST_F(SettingsTest, typedKeysRoundTrip)
     settings.setHeroCardDismissed(true);
     settings.setPreviousFnUsage(2);
     settings.setFnUsageType(0);
+    ASSERT_TRUE(standard.flush());
+    ASSERT_TRUE(keyboard.flush());
 
     Defaults reopened(Defaults::standardDomain, dir.path());
     Defaults reopenedKeyboard(Defaults::hiToolboxDomain, dir.path());
