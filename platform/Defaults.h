@@ -33,7 +33,8 @@ public:
     static constexpr const char* hiToolboxDomain = "com.apple.HIToolbox";
 
     // `directory` holds the domain's file; it is created on the first write. Reads the file now. When a
-    // QCoreApplication exists, the store flushes as it is about to quit.
+    // QCoreApplication exists, the store flushes as it is about to quit; a change made after that reaches
+    // the disk through flush() or the destructor.
     Defaults(const QString& domain, const QString& directory);
     // Flushes.
     ~Defaults();
