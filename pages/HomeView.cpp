@@ -1,0 +1,313 @@
+#include "pages/HomeView.h"
+
+#include "account/SyncManager.h"
+#include "app/shell/Card.h"
+#include "app/shell/Fonts.h"
+#include "app/shell/Icons.h"
+#include "app/shell/Palette.h"
+#include "app/shell/Tween.h"
+#include "engine/CopyEntryText.h"
+#include "engine/Settings.h"
+#include "pages/CircleIconButton.h"
+#include "pages/ClampedText.h"
+#include "pages/PageParts.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using PageParts::faded;
+
+namespace {
+
+constexpr double heroFadeSeconds = 0.2;
+
+// The platform's ease-out: the cubic Bezier (0, 0) (0.58, 1).
+QEasingCurve easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
+
+QString html(const QString& text, const QColor& colour, int weight)
+{
+    return u"<span style=\"color:%1; font-weight:%2\">%3</span>"_s.arg(colour.name(), QString::number(weight),
+                                                                       text.toHtmlEscaped());
+}
+
+// The introduction card's background: a pale green rounded rectangle.
+class HeroCard final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Palette::accentLight());
+        painter.drawRoundedRect(QRectF(rect()), 16, 16);
+    }
+};
+
+QWidget* statColumn(const QString& emoji, QLabel*& value, const QString& caption, QWidget* parent)
+{
+    auto* column = new QWidget(parent);
+    // Ignored: the four columns share the card's width equally, whatever their texts.
+    column->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 16, 0, 16);
+    layout->setSpacing(6);
+    layout->addWidget(PageParts::label(emoji, Fonts::text(20), Palette::textPrimary(), column), 0, Qt::AlignHCenter);
+    value = PageParts::label(QString(), Fonts::rounded(18), Palette::textPrimary(), column);
+    value->setObjectName(caption);
+    layout->addWidget(value, 0, Qt::AlignHCenter);
+    layout->addWidget(PageParts::label(caption, Fonts::text(11, QFont::Medium), Palette::textSecondary(), column), 0,
+                      Qt::AlignHCenter);
+    return column;
+}
+
+} // namespace
+
+HomeView::HomeView(Collaborators with, QWidget* parent)
+    : QWidget(parent)
+    , m_with(std::move(with))
+{
+    auto* content = new QWidget();
+    m_page = new QVBoxLayout(content);
+    m_page->setContentsMargins(24, 24, 24, 24);
+    m_page->setSpacing(20);
+    m_page->addWidget(PageParts::label(u"Welcome back"_s, Fonts::rounded(24), Palette::textPrimary(), content));
+    m_page->addWidget(makeStatistics());
+    if (!m_with.settings.heroCardDismissed()) {
+        m_heroCard = makeHeroCard();
+        m_page->addWidget(m_heroCard);
+    }
+    m_page->addStretch(1);
+    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(content, this));
+
+    connect(&m_with.history, &HistoryStore::entriesChanged, this, &HomeView::render);
+    connect(&m_with.sync, &SyncManager::serverTotalWordsChanged, this, &HomeView::render);
+    render();
+}
+
+qint64 HomeView::daysSinceFirstUse() const
+{
+    return HomeFigures::daysSinceFirstUse(m_with.history.firstUseDate(), m_with.now(), m_with.timeZone());
+}
+
+qint64 HomeView::totalWords() const
+{
+    return HomeFigures::totalWords(m_with.history.entries(), m_with.isLoggedIn(), m_with.sync.serverTotalWords());
+}
+
+qint64 HomeView::wordsPerMinute() const
+{
+    return HomeFigures::wordsPerMinute(m_with.history.entries(), totalWords());
+}
+
+QString HomeView::totalWordsText() const
+{
+    return HomeFigures::totalWordsText(totalWords());
+}
+
+QString HomeView::timeSavedText() const
+{
+    return HomeFigures::timeSavedText(totalWords());
+}
+
+QList<HomeFigures::DaySection> HomeView::entriesByDay() const
+{
+    return HomeFigures::entriesByDay(m_with.history.entries(), m_with.timeZone());
+}
+
+QString HomeView::dayLabel(const QDate& day) const
+{
+    return HomeFigures::dayLabel(day, today(), m_with.locale);
+}
+
+QDate HomeView::today() const
+{
+    return m_with.now().toTimeZone(m_with.timeZone()).date();
+}
+
+void HomeView::refreshStats()
+{
+    if (m_with.isLoggedIn())
+        m_with.sync.pullStats();
+}
+
+void HomeView::dismissHeroCard()
+{
+    m_with.settings.setHeroCardDismissed(true);
+    if (!m_heroCard || m_heroCard->graphicsEffect()) // gone, or already fading
+        return;
+    auto* fade = new QGraphicsOpacityEffect(m_heroCard);
+    m_heroCard->setGraphicsEffect(fade);
+    auto* opacity = new Tween(1.0, AnimationClock::shared(), m_heroCard);
+    connect(opacity, &Tween::valueChanged, fade, &QGraphicsOpacityEffect::setOpacity);
+    connect(opacity, &Tween::finished, this, [this] {
+        m_page->removeWidget(m_heroCard);
+        m_heroCard->deleteLater();
+        m_heroCard = nullptr;
+    });
+    opacity->animateTo(0.0, heroFadeSeconds, easeOut());
+}
+
+void HomeView::deleteEntry(const HistoryStore::Entry& entry)
+{
+    QList<HistoryStore::Entry> entries = m_with.history.entries();
+    removeHistoryEntries(entries, entry.id);
+    m_with.history.setEntries(entries);
+    m_with.history.save();
+}
+
+QMenu* HomeView::entryContextMenu(const HistoryStore::Entry& entry)
+{
+    auto* menu = new QMenu(this);
+    menu->addAction(Icons::icon(u"doc.on.doc"_s, Palette::textPrimary()), u"Copy"_s, this,
+                    [this, entry] { copyEntryText(m_with.pasteboard, entry); });
+    menu->addAction(Icons::icon(u"trash"_s, Palette::textPrimary()), u"Delete"_s, this,
+                    [this, entry] { deleteEntry(entry); });
+    return menu;
+}
+
+void HomeView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshStats();
+    render(); // the days and the day headings follow the clock
+}
+
+void HomeView::render()
+{
+    m_stats.days->setText(QString::number(daysSinceFirstUse()));
+    m_stats.words->setText(totalWordsText());
+    m_stats.wpm->setText(QString::number(wordsPerMinute()));
+    m_stats.saved->setText(timeSavedText());
+    renderHistory();
+}
+
+void HomeView::renderHistory()
+{
+    auto* history = new QWidget(m_page->parentWidget());
+    QVBoxLayout* layout = PageParts::verticalStack(history, 12);
+    const QList<HomeFigures::DaySection> sections = entriesByDay();
+    if (sections.isEmpty())
+        layout->addWidget(makeEmptyState());
+    for (const HomeFigures::DaySection& section : sections)
+        layout->addWidget(makeDaySection(section));
+    PageParts::replaceSection(m_page, m_history, history);
+}
+
+QWidget* HomeView::makeStatistics()
+{
+    auto* card = new Card(14, 0);
+    auto* row = new QHBoxLayout();
+    row->setSpacing(0);
+    row->addWidget(statColumn(u"\U0001F3C6"_s, m_stats.days, u"days"_s, card));
+    row->addWidget(statColumn(u"\U0001F680"_s, m_stats.words, u"words"_s, card));
+    row->addWidget(statColumn(u"\U0001F3AF"_s, m_stats.wpm, u"WPM"_s, card));
+    row->addWidget(statColumn(u"\u23F1\uFE0F"_s, m_stats.saved, u"saved"_s, card));
+    card->body()->addLayout(row);
+    return card;
+}
+
+QWidget* HomeView::makeHeroCard()
+{
+    auto* card = new HeroCard();
+    auto* layers = new QGridLayout(card);
+    layers->setContentsMargins(0, 0, 0, 0);
+
+    auto* text = new QVBoxLayout();
+    text->setContentsMargins(20, 20, 40, 20);
+    text->setSpacing(10);
+    auto* headline = new QLabel(card);
+    headline->setTextFormat(Qt::RichText);
+    headline->setWordWrap(true);
+    headline->setFont(Fonts::text(20, QFont::DemiBold));
+    headline->setText(html(u"Hold "_s, Palette::textPrimary(), 600) + html(u"fn"_s, Palette::accent(), 700)
+                      + html(u" to dictate and let Vumo transcribe for you"_s, Palette::textPrimary(), 600));
+    text->addWidget(headline);
+    auto* detail = new ClampedText(u"Press and hold fn to dictate in any app. Vumo will handle transcription and "
+                                   u"insert text at your cursor."_s,
+                                   Fonts::text(14), QColor::fromRgbF(0.35f, 0.35f, 0.35f), 0, card);
+    detail->setLineSpacing(3);
+    text->addWidget(detail);
+    layers->addLayout(text, 0, 0);
+
+    auto* close = new CircleIconButton({u"xmark"_s, 10, 22, Palette::textSecondary(), faded(Palette::accent(), 0.15)},
+                                       card);
+    close->setAccessibleName(u"Close"_s);
+    connect(close, &QAbstractButton::clicked, this, &HomeView::dismissHeroCard);
+    auto* corner = new QHBoxLayout();
+    corner->setContentsMargins(12, 12, 12, 12);
+    corner->addWidget(close);
+    layers->addLayout(corner, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    return card;
+}
+
+QWidget* HomeView::makeEmptyState()
+{
+    auto* empty = new QWidget();
+    auto* layout = new QVBoxLayout(empty);
+    layout->setContentsMargins(0, 40, 0, 40);
+    layout->setSpacing(12);
+    layout->addWidget(PageParts::symbol(u"waveform"_s, 40, faded(Palette::accent(), 0.3), empty), 0, Qt::AlignHCenter);
+    layout->addWidget(PageParts::label(u"No transcriptions yet"_s, Fonts::text(16, QFont::Medium),
+                                       Palette::textSecondary(), empty),
+                      0, Qt::AlignHCenter);
+    layout->addWidget(PageParts::label(u"Hold Fn or double-tap Fn to start dictating"_s, Fonts::text(13),
+                                       faded(Palette::textSecondary(), 0.7), empty),
+                      0, Qt::AlignHCenter);
+    return empty;
+}
+
+QWidget* HomeView::makeDaySection(const HomeFigures::DaySection& section)
+{
+    auto* day = new QWidget();
+    QVBoxLayout* layout = PageParts::verticalStack(day, 0);
+    const QString heading = HomeFigures::dayHeading(section.day, today(), m_with.locale);
+    layout->addWidget(PageParts::label(heading, Fonts::text(12, QFont::DemiBold), Palette::textSecondary(), day));
+    layout->addSpacing(8);
+    auto* card = new Card(12, 0, day);
+    const QString lastId = section.entries.last().id;
+    for (const HistoryStore::Entry& entry : section.entries) {
+        card->body()->addWidget(makeRow(entry));
+        if (entry.id != lastId)
+            card->body()->addWidget(PageParts::divider(80, card));
+    }
+    layout->addWidget(card);
+    return day;
+}
+
+QWidget* HomeView::makeRow(const HistoryStore::Entry& entry)
+{
+    auto* row = new QWidget();
+    row->setProperty("entryId", entry.id);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(16, 12, 16, 12);
+    layout->setSpacing(16);
+    QLabel* time = PageParts::label(HomeFigures::rowTime(entry.timestamp, m_with.timeZone()),
+                                    Fonts::text(13, QFont::Medium), Palette::textSecondary(), row);
+    time->setFixedWidth(64);
+    layout->addWidget(time, 0, Qt::AlignTop);
+    layout->addWidget(new ClampedText(entry.text, Fonts::text(14), Palette::textPrimary(), 3, row), 1, Qt::AlignTop);
+
+    row->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(row, &QWidget::customContextMenuRequested, this, [this, row, entry](const QPoint& at) {
+        QMenu* menu = entryContextMenu(entry);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(row->mapToGlobal(at));
+    });
+    return row;
+}

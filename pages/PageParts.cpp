@@ -1,0 +1,105 @@
+#include "pages/PageParts.h"
+
+#include "app/shell/Icons.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace PageParts {
+
+namespace {
+
+// The platform's separator: black at 10 %.
+const QColor separator(0, 0, 0, 26);
+
+class Hairline final : public QWidget
+{
+public:
+    explicit Hairline(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), faded(separator, 0.3)); }
+};
+
+} // namespace
+
+QColor faded(const QColor& colour, qreal opacity)
+{
+    QColor result = colour;
+    result.setAlphaF(float(colour.alphaF() * opacity));
+    return result;
+}
+
+QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    label->setTextFormat(Qt::PlainText);
+    // Explicit: inside a button a label would otherwise draw in the button's text colour.
+    label->setForegroundRole(QPalette::WindowText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    label->setPixmap(Icons::pixmap(name, size, colour, ratio));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QVBoxLayout* verticalStack(QWidget* owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QScrollArea* verticalScroll(QWidget* content, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+void replaceSection(QVBoxLayout* page, QWidget*& current, QWidget* next)
+{
+    int index = page->count() - 1; // above the closing stretch
+    if (current) {
+        index = page->indexOf(current);
+        page->removeWidget(current);
+        current->hide();
+        current->deleteLater();
+    }
+    page->insertWidget(index, next);
+    current = next;
+}
+
+QWidget* divider(int leadingInset, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(leadingInset, 0, 0, 0);
+    layout->addWidget(new Hairline(row));
+    return row;
+}
+
+} // namespace PageParts

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+// Small pieces the pages repeat: texts and symbols in a colour, dividers. Main thread.
+namespace PageParts {
+
+// `colour` with its opacity multiplied by `opacity`.
+QColor faded(const QColor& colour, qreal opacity);
+// A one-line text that does not wrap.
+QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
+// `name` drawn in a `size` x `size` square, tinted `colour`.
+QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* parent = nullptr);
+// A vertical stack without margins, `spacing` apart, as `owner`'s layout.
+QVBoxLayout* verticalStack(QWidget* owner, int spacing);
+// A frameless vertical scroll view showing the page's background, holding `content`.
+QScrollArea* verticalScroll(QWidget* content, QWidget* parent);
+// Puts `next` where `current` was, or above the closing stretch of `page` the first time, and makes it
+// current. The old widget is deleted later: the click that asked for the change may come from inside it.
+void replaceSection(QVBoxLayout* page, QWidget*& current, QWidget* next);
+// A horizontal hairline at opacity 0.3, starting `leadingInset` from the leading edge.
+QWidget* divider(int leadingInset = 0, QWidget* parent = nullptr);
+
+} // namespace PageParts

@@ -1,0 +1,230 @@
+#include "pages/HomeView.h"
+
+#include "account/SyncManager.h"
+#include "tests/pages/PageProbe.h"
+#include "tests/pages/PageTestData.h"
+#include "tests/support/FakePasteboard.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TestSettings.h"
+
+#include <QMenu>
+#include <QNetworkAccessManager>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace PageProbe;
+
+namespace {
+
+class HomeViewTest : public testing::Test, protected TestSettings
+{
+protected:
+    HomeViewTest()
+    {
+        history.setEntries(PageTestData::week());
+        settings.setFirstUseDate(PageTestData::now().addDays(-6).addSecs(-3600));
+    }
+
+    std::unique_ptr<HomeView> makePage()
+    {
+        auto page = std::make_unique<HomeView>(HomeView::Collaborators{
+            history, sync, settings, pasteboard, [this] { return loggedIn; }, [] { return PageTestData::now(); },
+            [] { return PageTestData::oslo(); }, QLocale(QLocale::NorwegianBokmal, QLocale::Norway)});
+        page->resize(700, 600);
+        return page;
+    }
+
+    // The value of a figure by its caption: "days", "words", "WPM" or "saved".
+    static QString figure(HomeView& page, const char* caption)
+    {
+        auto* value = page.findChild<QLabel*>(caption);
+        return value ? value->text() : QStringLiteral("<none>");
+    }
+
+    HistoryStore history{settings};
+    StandInService service;
+    QNetworkAccessManager network;
+    std::optional<QString> token = QStringLiteral("t1");
+    bool loggedIn = false;
+    SyncManager sync{{settings, history, network, [this] { return token; }, [this] { return loggedIn; },
+                      service.baseUrl()}};
+    FakePasteboard pasteboard;
+};
+
+} // namespace
+
+TEST_F(HomeViewTest, showsTheFiguresAndTheWeekByDay)
+{
+    auto page = makePage();
+    page->show();
+    settle();
+
+    EXPECT_EQ(page->daysSinceFirstUse(), 6);
+    EXPECT_EQ(page->totalWords(), 176);
+    EXPECT_EQ(figure(*page, "days"), "6");
+    EXPECT_EQ(figure(*page, "words"), QString::number(page->totalWords()));
+    EXPECT_GT(page->wordsPerMinute(), 100);
+    EXPECT_EQ(figure(*page, "WPM"), QString::number(page->wordsPerMinute()));
+    EXPECT_EQ(figure(*page, "saved"), HomeFigures::timeSavedText(page->totalWords()));
+
+    const QStringList texts = shownTexts(*page);
+    EXPECT_TRUE(texts.contains("Welcome back"));
+    for (const char* heading : {"TODAY", "YESTERDAY", "5. JUN. 2024", "4. JUN. 2024", "2. JUN. 2024", "1. JUN. 2024"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(heading))) << heading;
+    EXPECT_EQ(texts.indexOf("TODAY") < texts.indexOf("YESTERDAY"), true);
+    EXPECT_TRUE(texts.contains("09:03"));
+    EXPECT_TRUE(texts.contains(PageTestData::week()[0].text));
+    EXPECT_FALSE(texts.contains("No transcriptions yet"));
+    EXPECT_EQ(page->dayLabel(QDate(2024, 6, 6)), "Yesterday");
+    EXPECT_FALSE(saveScreenshot(*page, "home").isEmpty());
+
+    QWidget tall;
+    auto whole = makePage();
+    whole->setParent(&tall);
+    tall.resize(700, 1500);
+    whole->resize(700, 1500);
+    tall.show();
+    settle();
+    EXPECT_FALSE(saveScreenshot(tall, "home-whole").isEmpty());
+}
+
+TEST_F(HomeViewTest, aLongTextShowsThreeLines)
+{
+    auto page = makePage();
+    page->show();
+    settle();
+    const QString long_ = PageTestData::week()[3].text;
+    for (ClampedText* text : visible<ClampedText>(*page)) {
+        if (text->text() != long_)
+            continue;
+        const QStringList lines = text->visibleLines(text->width());
+        ASSERT_EQ(lines.size(), 3);
+        EXPECT_TRUE(lines[2].endsWith(QChar(0x2026)));
+        return;
+    }
+    FAIL() << "the long entry is not shown";
+}
+
+TEST_F(HomeViewTest, theLastRowOfADayHasNoDivider)
+{
+    auto page = makePage();
+    page->show();
+    settle();
+    // A day's card holds its rows and one divider less; a day of one entry has none.
+    for (const HomeFigures::DaySection& section : page->entriesByDay()) {
+        QWidget* first = withProperty(*page, "entryId", section.entries.first().id).value(0);
+        ASSERT_TRUE(first);
+        QWidget* card = first->parentWidget();
+        const auto rows = card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        EXPECT_EQ(rows.size(), 2 * section.entries.size() - 1) << section.day.toString().toStdString();
+        EXPECT_EQ(rows.last()->property("entryId").toString(), section.entries.last().id);
+    }
+}
+
+TEST_F(HomeViewTest, dismissingTheIntroductionCardIsStored)
+{
+    auto page = makePage();
+    page->show();
+    settle();
+    ASSERT_TRUE(page->heroCardShown());
+    QAbstractButton* close = button(*page, "Close");
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(settings.heroCardDismissed()); // at once; the card fades out
+    EXPECT_TRUE(page->heroCardShown());
+    page->dismissHeroCard(); // a second click while it fades changes nothing
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !page->heroCardShown(); }, 2000));
+
+    auto again = makePage();
+    again->show();
+    EXPECT_FALSE(again->heroCardShown());
+}
+
+TEST_F(HomeViewTest, copyPutsTheEntryTextOnTheClipboard)
+{
+    auto page = makePage();
+    page->show();
+    settle();
+    const HistoryStore::Entry entry = PageTestData::week()[4];
+    QWidget* row = withProperty(*page, "entryId", entry.id).value(0);
+    ASSERT_TRUE(row);
+    emit row->customContextMenuRequested(QPoint(10, 10));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions()[0]->text(), "Copy");
+    EXPECT_EQ(menu->actions()[1]->text(), "Delete");
+    menu->actions()[0]->trigger();
+    menu->close();
+    EXPECT_EQ(pasteboard.items(), (QList<Pasteboard::Item>{{"text/plain", entry.text.toUtf8()}}));
+    EXPECT_EQ(history.entries(), PageTestData::week());
+}
+
+TEST_F(HomeViewTest, deleteRemovesTheEntryFromThePageAndTheStore)
+{
+    auto page = makePage();
+    page->show();
+    settle();
+    const qint64 wordsBefore = page->totalWords();
+    const HistoryStore::Entry entry = PageTestData::week()[1];
+    std::unique_ptr<QMenu> menu(page->entryContextMenu(entry));
+    menu->actions()[1]->trigger();
+    settle();
+
+    EXPECT_FALSE(history.entries().contains(entry));
+    const auto stored = HistoryStore::decode(settings.historyData().value_or(QByteArray()), nullptr);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->size(), PageTestData::week().size() - 1);
+    EXPECT_FALSE(stored->contains(entry));
+    EXPECT_TRUE(withProperty(*page, "entryId", entry.id).isEmpty());
+    EXPECT_FALSE(shownTexts(*page).contains(entry.text));
+    EXPECT_LT(page->totalWords(), wordsBefore);
+    EXPECT_EQ(figure(*page, "words"), QString::number(page->totalWords()));
+}
+
+TEST_F(HomeViewTest, anEmptyHistoryShowsTheEmptyState)
+{
+    history.setEntries({});
+    settings.setHeroCardDismissed(true);
+    auto page = makePage();
+    page->show();
+    settle();
+    const QStringList texts = shownTexts(*page);
+    EXPECT_TRUE(texts.contains("No transcriptions yet"));
+    EXPECT_TRUE(texts.contains("Hold Fn or double-tap Fn to start dictating"));
+    EXPECT_FALSE(texts.contains("TODAY"));
+    EXPECT_EQ(figure(*page, "WPM"), "0");
+    EXPECT_EQ(figure(*page, "saved"), "<1 min");
+    EXPECT_FALSE(saveScreenshot(*page, "home-empty").isEmpty());
+}
+
+TEST_F(HomeViewTest, eachShowingPullsTheTotalsForASignedInUserAndFollowsThem)
+{
+    service.script("GET", "/api/sync/stats", {.body = R"({"totalWords":12345,"totalSessions":300})"});
+    auto page = makePage();
+    page->show();
+    settle();
+    EXPECT_TRUE(service.requests().isEmpty()); // signed out: nothing is asked
+
+    loggedIn = true;
+    page->hide();
+    QSignalSpy published(&sync, &SyncManager::serverTotalWordsChanged);
+    page->show();
+    ASSERT_TRUE(service.waitForRequests(1));
+    ASSERT_TRUE(published.wait(5000));
+    settle();
+    EXPECT_EQ(page->totalWords(), 12345);
+    EXPECT_EQ(figure(*page, "words"), "12.3K");
+    EXPECT_EQ(figure(*page, "saved"), "5.1h");
+
+    loggedIn = false; // read at render time: the local history again
+    page->hide();
+    page->show();
+    settle();
+    EXPECT_EQ(figure(*page, "words"), QString::number(page->totalWords()));
+    EXPECT_EQ(service.requests().size(), 1);
+}
