@@ -15,6 +15,7 @@
 #include "platform/x11/X11KeyEventTap.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XTestKeystrokeSender.h"
+#include "platform/xdg/XdgSystemSettings.h"
 
 #include <QNetworkAccessManager>
 
@@ -50,6 +51,7 @@ LinuxPlatform::LinuxPlatform()
     , inputDevices(std::make_unique<EvdevPermissions>())
     , hotkey(std::make_unique<X11GlobalHotkey>(QString()))
     , clock(std::make_unique<QtClock>())
+    , systemSettings(std::make_unique<XdgSystemSettings>(*inputDevices))
     , audioInput(std::make_unique<PulseAudioInput>())
     , microphone(std::make_unique<PulseMicrophoneAccess>())
     , sounds(std::make_unique<PulseSystemSound>())

@@ -16,6 +16,7 @@ class Pasteboard;
 class Permissions;
 class QNetworkAccessManager;
 class SecretStore;
+class SystemSettings;
 class SystemSound;
 class Workspace;
 
@@ -37,6 +38,8 @@ struct LinuxPlatform
     std::unique_ptr<KeyEventTap> keyEventTap;
     std::unique_ptr<GlobalHotkey> hotkey;
     std::unique_ptr<Clock> clock;
+    // Where the Settings page sends the user: the sound settings, how to join the input group.
+    std::unique_ptr<SystemSettings> systemSettings;
 
     std::unique_ptr<AudioInput> audioInput;
     std::unique_ptr<MicrophoneAccess> microphone;
