@@ -1,0 +1,388 @@
+#include "app/shell/SettingsView.h"
+
+#include "app/shell/Card.h"
+#include "app/shell/Chip.h"
+#include "app/shell/Fonts.h"
+#include "app/shell/GuidanceDialog.h"
+#include "app/shell/Icons.h"
+#include "app/shell/Palette.h"
+#include "app/shell/PromptAccessibility.h"
+#include "engine/Settings.h"
+#include "platform/SystemSettings.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor systemOrange(255, 149, 0);
+constexpr int deviceIdMaxWidth = 200;
+
+// The standard divider, at opacity 0.3.
+class Divider final : public QWidget
+{
+public:
+    explicit Divider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedHeight(1);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(0.3);
+        painter.fillRect(rect(), QColor(0xC6, 0xC6, 0xC8));
+    }
+};
+
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QLabel* symbolLabel(const QString& symbol, int size, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setFixedSize(size, size);
+    label->setPixmap(Icons::pixmap(symbol, size, colour, parent->devicePixelRatioF()));
+    return label;
+}
+
+Chip::Look primaryChipLook(bool primary)
+{
+    Chip::Look look;
+    look.font = Fonts::text(12, primary ? QFont::DemiBold : QFont::Normal);
+    look.textColour = primary ? Palette::accent() : Palette::textSecondary();
+    look.fill = primary ? Palette::accentLight() : Palette::mutedFill();
+    QColor stroke = Palette::accent();
+    stroke.setAlphaF(0.3f);
+    look.stroke = primary ? stroke : QColor(Qt::transparent);
+    look.horizontalPadding = 12;
+    look.verticalPadding = 6;
+    return look;
+}
+
+Chip::Look additionalChipLook(bool enabled)
+{
+    Chip::Look look;
+    look.font = Fonts::text(12);
+    look.textColour = enabled ? Palette::textPrimary() : Palette::textSecondary();
+    look.fill = enabled ? Palette::accentLight() : Palette::mutedFill();
+    look.symbol = enabled ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle");
+    look.symbolColour = enabled ? Palette::accent() : Palette::textSecondary();
+    look.symbolSize = 12;
+    look.spacing = 4;
+    look.horizontalPadding = 10;
+    look.verticalPadding = 6;
+    return look;
+}
+
+Chip::Look openSettingsLook()
+{
+    Chip::Look look;
+    look.font = Fonts::text(11, QFont::Medium);
+    look.textColour = Palette::accent();
+    look.fill = Palette::accentLight();
+    look.horizontalPadding = 10;
+    look.verticalPadding = 5;
+    return look;
+}
+
+QHBoxLayout* chipRow(QVBoxLayout* into)
+{
+    auto* row = new QHBoxLayout();
+    row->setSpacing(8);
+    into->addLayout(row);
+    return row;
+}
+
+} // namespace
+
+SettingsView::SettingsView(Collaborators with, QWidget* parent)
+    : QWidget(parent)
+    , m_with(with)
+{
+    m_languages.emplace(m_with.settings);
+    m_permissions.emplace(
+        PermissionStatus::Collaborators{m_with.permissions, m_with.microphone, m_with.hotkeyListener});
+    m_refreshTimer.setInterval(refreshIntervalMs);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &SettingsView::refreshPermissions);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(contentStack());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    showAll();
+}
+
+void SettingsView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    reload();
+    m_refreshTimer.start();
+}
+
+void SettingsView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_refreshTimer.stop();
+}
+
+// A page that comes on screen starts from what is stored, as a newly built one would.
+void SettingsView::reload()
+{
+    m_languages.emplace(m_with.settings);
+    m_permissions.emplace(
+        PermissionStatus::Collaborators{m_with.permissions, m_with.microphone, m_with.hotkeyListener});
+    showAll();
+}
+
+void SettingsView::showAll()
+{
+    showLanguages();
+    showPermissions();
+    // One line, shortened in the middle, at most 200 wide.
+    m_deviceId->setText(
+        QFontMetrics(m_deviceId->font()).elidedText(deviceIdText(m_with.settings), Qt::ElideMiddle, deviceIdMaxWidth));
+}
+
+QString SettingsView::versionText()
+{
+    const QString version = QCoreApplication::applicationVersion();
+    return version.isEmpty() ? QStringLiteral("1.0.0") : version;
+}
+
+QString SettingsView::deviceIdText(const Settings& settings)
+{
+    return settings.deviceId().value_or(QStringLiteral("—"));
+}
+
+void SettingsView::selectPrimaryLanguage(const QString& code)
+{
+    m_languages->selectPrimaryLanguage(code);
+    showLanguages();
+}
+
+void SettingsView::toggleLanguage(const QString& code)
+{
+    m_languages->toggleLanguage(code);
+    showLanguages();
+}
+
+void SettingsView::refreshPermissions()
+{
+    m_permissions->refresh();
+    showPermissions();
+}
+
+void SettingsView::openMicrophoneSettings()
+{
+    if (const auto guidance = m_with.systemSettings.openMicrophoneSettings())
+        GuidanceDialog::showGuidance(*guidance, this);
+}
+
+void SettingsView::openAccessibilitySettings()
+{
+    if (const auto guidance = m_with.systemSettings.openAccessibilitySettings())
+        GuidanceDialog::showGuidance(*guidance, this);
+}
+
+QWidget* SettingsView::contentStack()
+{
+    auto* content = new QWidget();
+    content->setObjectName(QStringLiteral("contentStack"));
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(24);
+    stack->addWidget(textLabel(QStringLiteral("Settings"), Fonts::rounded(24), Palette::textPrimary(), content));
+    stack->addWidget(languageCard());
+    stack->addWidget(permissionsCard());
+    stack->addWidget(aboutCard());
+    stack->addStretch();
+    return content;
+}
+
+Card* SettingsView::settingsCard()
+{
+    auto* card = new Card(14, 18);
+    card->body()->setSpacing(14);
+    card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    return card;
+}
+
+QWidget* SettingsView::sectionHeader(const QString& symbol, const QString& title)
+{
+    auto* header = new QWidget();
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(symbolLabel(symbol, 14, Palette::accent(), header));
+    row->addWidget(textLabel(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), header));
+    row->addStretch();
+    return header;
+}
+
+QWidget* SettingsView::languageCard()
+{
+    Card* card = settingsCard();
+    QVBoxLayout* body = card->body();
+    body->addWidget(sectionHeader(QStringLiteral("globe"), QStringLiteral("Language")));
+    const QFont caption = Fonts::text(12, QFont::Medium);
+    body->addWidget(textLabel(QStringLiteral("Primary Language"), caption, Palette::textSecondary(), card));
+    QHBoxLayout* primaryRow = chipRow(body);
+    for (const auto& language : LanguageChoices::languages())
+        primaryRow->addWidget(primaryLanguageChip(language));
+    primaryRow->addStretch();
+    body->addWidget(new Divider(card));
+    body->addWidget(textLabel(QStringLiteral("Additional Languages"), caption, Palette::textSecondary(), card));
+    QHBoxLayout* additionalRow = chipRow(body);
+    for (const auto& language : LanguageChoices::languages())
+        additionalRow->addWidget(additionalLanguageChip(language));
+    additionalRow->addStretch();
+    return card;
+}
+
+Chip* SettingsView::primaryLanguageChip(const LanguageChoices::Language& language)
+{
+    auto* chip = new Chip(language.name);
+    chip->setObjectName(QStringLiteral("primaryChip_") + language.code);
+    const QString code = language.code;
+    connect(chip, &Chip::clicked, this, [this, code] { selectPrimaryLanguage(code); });
+    m_primaryChips.insert(code, chip);
+    return chip;
+}
+
+Chip* SettingsView::additionalLanguageChip(const LanguageChoices::Language& language)
+{
+    auto* chip = new Chip(language.name);
+    chip->setObjectName(QStringLiteral("additionalChip_") + language.code);
+    const QString code = language.code;
+    connect(chip, &Chip::clicked, this, [this, code] { toggleLanguage(code); });
+    m_additionalChips.insert(code, chip);
+    return chip;
+}
+
+void SettingsView::showLanguages()
+{
+    for (auto it = m_primaryChips.begin(); it != m_primaryChips.end(); ++it)
+        it.value()->setLook(primaryChipLook(m_languages->isPrimary(it.key())));
+    for (auto it = m_additionalChips.begin(); it != m_additionalChips.end(); ++it)
+        it.value()->setLook(additionalChipLook(m_languages->isEnabled(it.key())));
+}
+
+QWidget* SettingsView::permissionsCard()
+{
+    Card* card = settingsCard();
+    QVBoxLayout* body = card->body();
+    body->addWidget(sectionHeader(QStringLiteral("lock.shield"), QStringLiteral("Permissions")));
+    m_microphoneRow = permissionRow(body, QStringLiteral("Microphone"), [this] { openMicrophoneSettings(); });
+    body->addWidget(new Divider(card));
+    m_accessibilityRow = permissionRow(body, QStringLiteral("Accessibility"), [this] { openAccessibilitySettings(); });
+    body->addWidget(new Divider(card));
+    m_fnKeyRow
+        = permissionRow(body, QStringLiteral("Fn Key"), [this] { promptAccessibility(m_with.permissions, this); });
+    return card;
+}
+
+SettingsView::PermissionRow SettingsView::permissionRow(QVBoxLayout* into, const QString& title,
+                                                        std::function<void()> action)
+{
+    auto* row = new QWidget();
+    row->setObjectName(QStringLiteral("permissionRow_") + title);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(12);
+    PermissionRow widgets{};
+    widgets.icon = new QLabel(row);
+    widgets.icon->setFixedSize(18, 18);
+    line->addWidget(widgets.icon);
+    auto* texts = new QVBoxLayout();
+    texts->setSpacing(2);
+    texts->addWidget(textLabel(title, Fonts::text(14, QFont::Medium), Palette::textPrimary(), row));
+    widgets.subtitle = textLabel(QString(), Fonts::text(11), Palette::textSecondary(), row);
+    texts->addWidget(widgets.subtitle);
+    line->addLayout(texts);
+    line->addStretch();
+    widgets.button = new Chip(QStringLiteral("Open Settings"), row);
+    widgets.button->setObjectName(QStringLiteral("openSettings_") + title);
+    widgets.button->setLook(openSettingsLook());
+    connect(widgets.button, &Chip::clicked, this, std::move(action));
+    line->addWidget(widgets.button);
+    into->addWidget(row);
+    return widgets;
+}
+
+void SettingsView::showPermissions()
+{
+    const auto show = [this](const PermissionRow& row, bool granted, const QString& subtitle) {
+        row.icon->setPixmap(
+            granted
+                ? Icons::pixmap(QStringLiteral("checkmark.circle.fill"), 18, Palette::success(), devicePixelRatioF())
+                : Icons::pixmap(QStringLiteral("exclamationmark.circle.fill"), 18, systemOrange, devicePixelRatioF()));
+        row.subtitle->setText(subtitle);
+        row.button->setVisible(!granted);
+    };
+    show(m_microphoneRow, m_permissions->hasMicrophone(), QStringLiteral("Required for voice recording"));
+    show(m_accessibilityRow, m_permissions->hasAccessibility(),
+         QStringLiteral("Required for Fn key and text insertion"));
+    const bool fn = m_permissions->hasFnHotkey();
+    show(m_fnKeyRow, fn,
+         fn ? QStringLiteral("Active — Fn key interception enabled")
+            : QStringLiteral("Requires Accessibility permission"));
+}
+
+QWidget* SettingsView::aboutCard()
+{
+    Card* card = settingsCard();
+    QVBoxLayout* body = card->body();
+    body->addWidget(sectionHeader(QStringLiteral("info.circle"), QStringLiteral("About")));
+    body->addWidget(versionRow());
+    body->addWidget(new Divider(card));
+    body->addWidget(deviceIdRow());
+    return card;
+}
+
+QWidget* SettingsView::versionRow()
+{
+    auto* row = new QWidget();
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(textLabel(QStringLiteral("Version"), Fonts::text(13), Palette::textSecondary(), row));
+    line->addStretch();
+    auto* version = textLabel(versionText(), Fonts::text(13, QFont::Medium), Palette::textPrimary(), row);
+    version->setObjectName(QStringLiteral("version"));
+    line->addWidget(version);
+    return row;
+}
+
+QWidget* SettingsView::deviceIdRow()
+{
+    auto* row = new QWidget();
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(textLabel(QStringLiteral("Device ID"), Fonts::text(13), Palette::textSecondary(), row));
+    line->addStretch();
+    m_deviceId = textLabel(QString(), Fonts::monospaced(11), Palette::textSecondary(), row);
+    m_deviceId->setObjectName(QStringLiteral("deviceId"));
+    m_deviceId->setMaximumWidth(deviceIdMaxWidth);
+    m_deviceId->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line->addWidget(m_deviceId);
+    return row;
+}

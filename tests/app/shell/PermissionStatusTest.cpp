@@ -1,0 +1,87 @@
+#include "app/shell/PermissionStatus.h"
+
+#include "engine/HotkeyListener.h"
+#include "engine/Log.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeGlobalHotkey.h"
+#include "tests/support/FakeKeyEventTap.h"
+#include "tests/support/FakeMicrophoneAccess.h"
+#include "tests/support/FakePermissions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Rig
+{
+    FakePermissions permissions;
+    FakeMicrophoneAccess microphone;
+    FakeKeyEventTap tap;
+    FakeGlobalHotkey hotkey;
+    FakeClock clock;
+    HotkeyListener listener{{permissions, tap, hotkey, clock}};
+    PermissionStatus::Collaborators with() { return {permissions, microphone, listener}; }
+};
+
+} // namespace
+
+TEST(PermissionStatus, startsFromTheChecksAndOnlyReadsTheFnListener)
+{
+    Rig rig;
+    rig.permissions.trusted = true;
+    rig.microphone.current = MicrophoneAccess::Status::authorized;
+    PermissionStatus status(rig.with());
+    EXPECT_TRUE(status.hasAccessibility());
+    EXPECT_TRUE(status.hasMicrophone());
+    EXPECT_FALSE(status.hasFnHotkey());
+    EXPECT_FALSE(rig.listener.isUsingFnHotkey()) << "building the page starts nothing";
+}
+
+TEST(PermissionStatus, onlyAnAuthorizedMicrophoneCounts)
+{
+    Rig rig;
+    for (const auto microphone : {MicrophoneAccess::Status::notDetermined, MicrophoneAccess::Status::denied}) {
+        rig.microphone.current = microphone;
+        PermissionStatus status(rig.with());
+        EXPECT_FALSE(status.hasMicrophone());
+        status.refresh();
+        EXPECT_FALSE(status.hasMicrophone());
+    }
+}
+
+TEST(PermissionStatus, grantingAccessibilityStartsTheFnListenerOnTheSameRefresh)
+{
+    LogCapture log;
+    Rig rig;
+    rig.permissions.trusted = false;
+    PermissionStatus status(rig.with());
+    status.refresh();
+    status.refresh();
+    EXPECT_FALSE(status.hasAccessibility());
+    EXPECT_FALSE(status.hasFnHotkey());
+    EXPECT_EQ(log.lines().count("🎙️ [Hotkey] No Accessibility permission yet — Fn key unavailable"), 2);
+
+    rig.permissions.trusted = true;
+    status.refresh();
+    EXPECT_TRUE(status.hasAccessibility());
+    EXPECT_TRUE(status.hasFnHotkey());
+    EXPECT_TRUE(rig.listener.isUsingFnHotkey());
+
+    const int starts = rig.tap.startCalls;
+    status.refresh();
+    EXPECT_TRUE(status.hasFnHotkey());
+    EXPECT_EQ(rig.tap.startCalls, starts) << "a running listener is not restarted";
+}
+
+TEST(PermissionStatus, aTapThatCannotStartKeepsTheFnRowOpenAndIsRetried)
+{
+    Rig rig;
+    rig.tap.startSucceeds = false;
+    PermissionStatus status(rig.with());
+    status.refresh();
+    EXPECT_TRUE(status.hasAccessibility());
+    EXPECT_FALSE(status.hasFnHotkey());
+    rig.tap.startSucceeds = true;
+    status.refresh();
+    EXPECT_TRUE(status.hasFnHotkey());
+}
