@@ -261,21 +261,22 @@ QWidget* SettingsView::languageCard()
 
 Chip* SettingsView::primaryLanguageChip(const LanguageChoices::Language& language)
 {
-    auto* chip = new Chip(language.name);
-    chip->setObjectName(QStringLiteral("primaryChip_") + language.code);
-    const QString code = language.code;
-    connect(chip, &Chip::clicked, this, [this, code] { selectPrimaryLanguage(code); });
-    m_primaryChips.insert(code, chip);
-    return chip;
+    return languageChip(language, QStringLiteral("primaryChip_"), &SettingsView::selectPrimaryLanguage, m_primaryChips);
 }
 
 Chip* SettingsView::additionalLanguageChip(const LanguageChoices::Language& language)
 {
+    return languageChip(language, QStringLiteral("additionalChip_"), &SettingsView::toggleLanguage, m_additionalChips);
+}
+
+Chip* SettingsView::languageChip(const LanguageChoices::Language& language, const QString& namePrefix,
+                                 void (SettingsView::*action)(const QString&), QHash<QString, Chip*>& chips)
+{
     auto* chip = new Chip(language.name);
-    chip->setObjectName(QStringLiteral("additionalChip_") + language.code);
+    chip->setObjectName(namePrefix + language.code);
     const QString code = language.code;
-    connect(chip, &Chip::clicked, this, [this, code] { toggleLanguage(code); });
-    m_additionalChips.insert(code, chip);
+    connect(chip, &Chip::clicked, this, [this, action, code] { (this->*action)(code); });
+    chips.insert(code, chip);
     return chip;
 }
 

@@ -78,6 +78,8 @@ private:
     QWidget* sectionHeader(const QString& symbol, const QString& title);
     Chip* primaryLanguageChip(const LanguageChoices::Language& language);
     Chip* additionalLanguageChip(const LanguageChoices::Language& language);
+    Chip* languageChip(const LanguageChoices::Language& language, const QString& namePrefix,
+                       void (SettingsView::*action)(const QString&), QHash<QString, Chip*>& chips);
     PermissionRow permissionRow(QVBoxLayout* into, const QString& title, std::function<void()> action);
     QWidget* versionRow();
     QWidget* deviceIdRow();
