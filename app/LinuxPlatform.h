@@ -46,6 +46,7 @@ struct LinuxPlatform
     std::unique_ptr<SystemSound> sounds;
 
     std::unique_ptr<Pasteboard> pasteboard;
+    std::unique_ptr<Pasteboard> primarySelection; // what xterm-like terminals paste on Shift+Insert
     std::unique_ptr<KeystrokeSender> keystrokes;
     std::unique_ptr<Workspace> workspace;
 

@@ -109,9 +109,9 @@ RecordingManager& RecordingManager::shared()
         static NoRecordingOverlay overlay;
         return new RecordingManager({*platform.microphone, *platform.workspace, AudioRecorder::shared(),
                                      AudioLevelProvider::shared(), TranscriptionClient::shared(), sharedTextProcessor(),
-                                     *platform.pasteboard, *platform.keystrokes, HistoryStore::shared(),
-                                     platform.settings, *platform.sounds, overlay, *platform.clock,
-                                     [] { return AuthManager::shared().isLoggedIn(); },
+                                     *platform.pasteboard, *platform.primarySelection, *platform.keystrokes,
+                                     HistoryStore::shared(), platform.settings, *platform.sounds, overlay,
+                                     *platform.clock, [] { return AuthManager::shared().isLoggedIn(); },
                                      [](int words) { SyncManager::shared().incrementStats(words); }});
     }();
     return *instance;

@@ -115,12 +115,13 @@ Split measure(double seconds, int runs)
     FakeMicrophoneAccess microphone;
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
+    FakePasteboard primarySelection;
     FakeKeystrokeSender keystrokes;
     FakeSystemSound sounds;
     FakeRecordingOverlay overlay;
     FakeClock clock;
-    RecordingManager manager({microphone, workspace, recorder, levels, client, processor, pasteboard, keystrokes,
-                              history, settings, sounds, overlay, clock, [] { return true; }, [](int) {}});
+    RecordingManager manager({microphone, workspace, recorder, levels, client, processor, pasteboard, primarySelection,
+                              keystrokes, history, settings, sounds, overlay, clock, [] { return true; }, [](int) {}});
     Clock::time_point pasted;
     keystrokes.onPaste = [&] { pasted = Clock::now(); };
 

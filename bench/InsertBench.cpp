@@ -2,12 +2,14 @@
 // on the X display in $VUMO_TEST_DISPLAY (else $DISPLAY). Goal: a median under 30 ms.
 #include "engine/TextInserter.h"
 #include "platform/x11/QtPasteboard.h"
-#include "platform/x11/XTestKeystrokeSender.h"
 #include "tests/support/PasteTargetProcess.h"
 
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
+
+#include "platform/x11/X11Workspace.h"
+#include "platform/x11/XTestKeystrokeSender.h"
 
 #include <cstdio>
 
@@ -22,8 +24,10 @@ QString benchDisplay()
 void BM_insertTextUntilItArrives(benchmark::State& state)
 {
     QtPasteboard pasteboard;
+    QtPasteboard primarySelection(QClipboard::Selection);
     XTestKeystrokeSender keystrokes;
-    TextInserter inserter(pasteboard, keystrokes);
+    X11Workspace workspace;
+    TextInserter inserter(pasteboard, primarySelection, keystrokes, workspace);
     PasteTargetProcess target;
     if (!target.start(QStringLiteral(VUMO_PASTE_TARGET), benchDisplay())) {
         state.SkipWithError("the paste target did not start");

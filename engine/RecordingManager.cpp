@@ -52,7 +52,7 @@ RecordingManager::RecordingManager(Collaborators with, QObject* parent)
     : QObject(parent)
     , m_with(std::move(with))
     , m_hintPrompt(m_with.settings)
-    , m_textInserter(m_with.pasteboard, m_with.keystrokes)
+    , m_textInserter(m_with.pasteboard, m_with.primarySelection, m_with.keystrokes, m_with.workspace)
 { }
 
 RecordingManager::~RecordingManager() = default;

@@ -51,7 +51,8 @@ public:
         AudioLevelProvider& levelMeter;
         TranscriptionClient& transcriptionClient;
         TextProcessor& textProcessor;
-        Pasteboard& pasteboard; // with `keystrokes`, for the manager's own TextInserter
+        Pasteboard& pasteboard; // with the three below, for the manager's own TextInserter
+        Pasteboard& primarySelection;
         KeystrokeSender& keystrokes;
         HistoryStore& history;
         Settings& settings;

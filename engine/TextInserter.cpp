@@ -1,35 +1,80 @@
 #include "engine/TextInserter.h"
 
 #include "engine/Log.h"
-#include "platform/KeystrokeSender.h"
+#include "platform/Workspace.h"
 
 #include <QTimer>
 
-TextInserter::TextInserter(Pasteboard& pasteboard, KeystrokeSender& keystrokes, QObject* parent)
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+using Shortcut = KeystrokeSender::Shortcut;
+
+// Terminals by their window class: none pastes on Ctrl+V (it is a control character there). Those not
+// listed as pasting the primary selection on Shift+Insert paste the clipboard on Ctrl+Shift+V.
+const std::pair<const char*, Shortcut> terminalClasses[] = {
+    {"XTerm", Shortcut::shiftInsert},
+    {"UXTerm", Shortcut::shiftInsert},
+    {"URxvt", Shortcut::shiftInsert},
+    {"Gnome-terminal", Shortcut::controlShiftV},
+    {"konsole", Shortcut::controlShiftV},
+    {"Xfce4-terminal", Shortcut::controlShiftV},
+    {"Tilix", Shortcut::controlShiftV},
+    {"Terminator", Shortcut::controlShiftV},
+    {"Alacritty", Shortcut::controlShiftV},
+    {"kitty", Shortcut::controlShiftV},
+    {"org.wezfurlong.wezterm", Shortcut::controlShiftV},
+    {"Lxterminal", Shortcut::controlShiftV},
+    {"Mate-terminal", Shortcut::controlShiftV},
+    {"qterminal", Shortcut::controlShiftV},
+    {"Sakura", Shortcut::controlShiftV},
+    {"terminology", Shortcut::controlShiftV},
+    {"Guake", Shortcut::controlShiftV},
+    {"Tilda", Shortcut::controlShiftV},
+    {"st-256color", Shortcut::controlShiftV},
+};
+
+} // namespace
+
+TextInserter::TextInserter(Pasteboard& pasteboard, Pasteboard& primarySelection, KeystrokeSender& keystrokes,
+                           Workspace& workspace, QObject* parent)
     : QObject(parent)
     , m_pasteboard(pasteboard)
+    , m_primarySelection(primarySelection)
     , m_keystrokes(keystrokes)
+    , m_workspace(workspace)
 { }
 
 void TextInserter::insertText(const QString& text)
 {
-    QList<Pasteboard::Item> snapshot;
-    for (const Pasteboard::Item& item : m_pasteboard.items()) {
-        if (auto kept = snapshotPasteboardItem(item))
-            snapshot.append(*kept);
+    const Shortcut shortcut = pasteShortcut(m_workspace.frontmostWindowClass());
+    QList<Saved> saved{replaceContent(m_pasteboard, text)};
+    if (shortcut == Shortcut::shiftInsert)
+        saved.append(replaceContent(m_primarySelection, text));
+    postPasteKeystroke(shortcut);
+
+    for (const Saved& one : std::as_const(saved)) {
+        QTimer::singleShot(restoreDelayMs, this, [one] { restore(*one.pasteboard, one.snapshot, one.changeCount); });
     }
-
-    m_pasteboard.setItems({{QStringLiteral("text/plain"), text.toUtf8()}});
-    const qint64 changeCount = m_pasteboard.changeCount();
-    postPasteKeystroke();
-
-    QTimer::singleShot(restoreDelayMs, this,
-                       [this, snapshot, changeCount] { restorePasteboard(snapshot, changeCount); });
 }
 
-void TextInserter::postPasteKeystroke()
+TextInserter::Saved TextInserter::replaceContent(Pasteboard& pasteboard, const QString& text) const
 {
-    if (!m_keystrokes.sendPaste())
+    Saved saved{&pasteboard, {}, 0};
+    for (const Pasteboard::Item& item : pasteboard.items()) {
+        if (auto kept = snapshotPasteboardItem(item))
+            saved.snapshot.append(*kept);
+    }
+    pasteboard.setItems({{QStringLiteral("text/plain"), text.toUtf8()}});
+    saved.changeCount = pasteboard.changeCount();
+    return saved;
+}
+
+void TextInserter::postPasteKeystroke(Shortcut shortcut)
+{
+    if (!m_keystrokes.sendPaste(shortcut))
         logLine(QStringLiteral("🎙️ [Insert] Failed to create CGEvent"));
 }
 
@@ -42,7 +87,12 @@ std::optional<Pasteboard::Item> TextInserter::snapshotPasteboardItem(const Paste
 
 void TextInserter::restorePasteboard(const QList<Pasteboard::Item>& snapshot, qint64 changeCount)
 {
-    if (m_pasteboard.changeCount() != changeCount)
+    restore(m_pasteboard, snapshot, changeCount);
+}
+
+void TextInserter::restore(Pasteboard& pasteboard, const QList<Pasteboard::Item>& snapshot, qint64 changeCount)
+{
+    if (pasteboard.changeCount() != changeCount)
         return; // someone copied something after our paste: theirs wins
 
     QList<Pasteboard::Item> merged;
@@ -54,5 +104,16 @@ void TextInserter::restorePasteboard(const QList<Pasteboard::Item>& snapshot, qi
         else
             merged.append(item);
     }
-    m_pasteboard.setItems(merged);
+    pasteboard.setItems(merged);
+}
+
+Shortcut TextInserter::pasteShortcut(const std::optional<QString>& windowClass)
+{
+    if (!windowClass)
+        return Shortcut::controlV;
+    for (const auto& [name, shortcut] : terminalClasses) {
+        if (windowClass->compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return shortcut;
+    }
+    return Shortcut::controlV;
 }

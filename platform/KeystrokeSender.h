@@ -4,10 +4,16 @@
 class KeystrokeSender
 {
 public:
+    // The key strokes that make applications paste: Ctrl+V pastes the clipboard almost everywhere,
+    // terminals paste it on Ctrl+Shift+V, and xterm-like terminals paste the primary selection on
+    // Shift+Insert.
+    enum class Shortcut { controlV, controlShiftV, shiftInsert };
+
     virtual ~KeystrokeSender() = default;
 
-    // Sends the paste shortcut (Ctrl+V) after releasing every modifier key still held down, since a
-    // held Shift or Super turns it into another shortcut. Returns false when the key events cannot be
-    // made (no display, no XTest, no V key in the layout); nothing is sent then.
-    virtual bool sendPaste() = 0;
+    // Sends `shortcut` after releasing every modifier key still held down, since a held Shift or Super
+    // turns it into another shortcut. The keys are found by what they mean in the user's keyboard
+    // layout, whichever group of it is active. Returns false when the key events cannot be made (no
+    // display, no XTest, no key for them); nothing is sent then.
+    virtual bool sendPaste(Shortcut shortcut) = 0;
 };

@@ -13,4 +13,7 @@ public:
     // The user-facing name of the application whose window has the focus; nullopt when no window is
     // active, the desktop cannot be asked, or the window names no application.
     virtual std::optional<QString> frontmostApplicationName() const = 0;
+    // The class that the window with the focus gives itself (WM_CLASS, e.g. "XTerm"); nullopt when no
+    // window is active, the desktop cannot be asked, or the window names no class.
+    virtual std::optional<QString> frontmostWindowClass() const = 0;
 };

@@ -17,18 +17,21 @@ bool isMetaType(const QString& type)
 
 } // namespace
 
-QtPasteboard::QtPasteboard(QObject* parent)
+QtPasteboard::QtPasteboard(QClipboard::Mode mode, QObject* parent)
     : QObject(parent)
+    , m_mode(mode)
 {
-    // dataChanged covers only the CLIPBOARD selection: our own writes (emitted at once) and other
-    // owners (emitted when the XFixes notification arrives).
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { ++m_changeCount; });
+    // Our own writes are told at once, other owners' when the XFixes notification arrives.
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode changed) {
+        if (changed == m_mode)
+            ++m_changeCount;
+    });
 }
 
 QList<Pasteboard::Item> QtPasteboard::items() const
 {
     QList<Item> items;
-    const QMimeData* content = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QMimeData* content = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!content)
         return items;
     for (const QString& type : content->formats()) {
@@ -45,5 +48,5 @@ void QtPasteboard::setItems(const QList<Item>& items)
     auto* content = new QMimeData;
     for (const Item& item : items)
         content->setData(item.type, item.data);
-    QGuiApplication::clipboard()->setMimeData(content, QClipboard::Clipboard); // the clipboard owns it now
+    QGuiApplication::clipboard()->setMimeData(content, m_mode); // the clipboard owns it now
 }

@@ -2,20 +2,24 @@
 
 #include "platform/Pasteboard.h"
 
+#include <QClipboard>
 #include <QObject>
 
-// The X11 CLIPBOARD selection through QClipboard. Needs a QGuiApplication on the xcb platform.
+// An X11 selection through QClipboard: the CLIPBOARD (QClipboard::Clipboard), or the PRIMARY selection
+// (QClipboard::Selection) that xterm-like terminals paste on Shift+Insert. Needs a QGuiApplication on
+// the xcb platform.
 class QtPasteboard final : public QObject, public Pasteboard
 {
     Q_OBJECT
 
 public:
-    explicit QtPasteboard(QObject* parent = nullptr);
+    explicit QtPasteboard(QClipboard::Mode mode = QClipboard::Clipboard, QObject* parent = nullptr);
 
     qint64 changeCount() const override { return m_changeCount; }
     QList<Item> items() const override;
     void setItems(const QList<Item>& items) override;
 
 private:
+    QClipboard::Mode m_mode;
     qint64 m_changeCount = 0;
 };

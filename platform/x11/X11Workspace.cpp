@@ -48,6 +48,12 @@ std::optional<QString> X11Workspace::frontmostApplicationName() const
     return windowTitle(*window);
 }
 
+std::optional<QString> X11Workspace::frontmostWindowClass() const
+{
+    const std::optional<unsigned long> window = activeWindow();
+    return window ? windowClass(*window) : std::nullopt;
+}
+
 std::optional<unsigned long> X11Workspace::activeWindow() const
 {
     Display* display = m_connection.display();

@@ -14,6 +14,7 @@ public:
     explicit X11Workspace(const QByteArray& displayName = {});
 
     std::optional<QString> frontmostApplicationName() const override;
+    std::optional<QString> frontmostWindowClass() const override;
 
 private:
     std::optional<unsigned long> activeWindow() const;

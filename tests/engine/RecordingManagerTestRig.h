@@ -60,7 +60,7 @@ struct RecordingRig
         , processor(settings)
         , history(settings)
         , manager({realMicrophone ? *realMicrophone : microphone, workspace, recorder, levels, client, processor,
-                   pasteboard, keystrokes, history, settings, sounds, overlay, clock,
+                   pasteboard, primarySelection, keystrokes, history, settings, sounds, overlay, clock,
                    [this] { return token.has_value(); },
                    [this](int words) {
                        increments.append(words);
@@ -114,6 +114,7 @@ struct RecordingRig
     FakeMicrophoneAccess microphone;
     FakeWorkspace workspace;
     FakePasteboard pasteboard;
+    FakePasteboard primarySelection;
     FakeKeystrokeSender keystrokes;
     FakeSystemSound sounds;
     FakeRecordingOverlay overlay;

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "tests/support/FakeKeystrokeSender.h"
 #include "tests/support/FakePasteboard.h"
+#include "tests/support/FakeWorkspace.h"
 #include "tests/support/PasteboardPrinter.h"
 #include "tests/support/QtPrinters.h"
 
@@ -14,6 +15,7 @@
 namespace {
 
 using Item = Pasteboard::Item;
+using Shortcut = KeystrokeSender::Shortcut;
 
 class TextInserterTest : public testing::Test
 {
@@ -28,8 +30,10 @@ protected:
     }
 
     FakePasteboard pasteboard;
+    FakePasteboard primarySelection;
     FakeKeystrokeSender keystrokes;
-    TextInserter inserter{pasteboard, keystrokes};
+    FakeWorkspace workspace;
+    TextInserter inserter{pasteboard, primarySelection, keystrokes, workspace};
 };
 
 } // namespace
@@ -103,9 +107,89 @@ TEST_F(TextInserterTest, anInserterGoneBeforeTheDelayRestoresNothing)
 {
     pasteboard.setItems({{"text/plain", "old"}});
     {
-        TextInserter shortLived(pasteboard, keystrokes);
+        TextInserter shortLived(pasteboard, primarySelection, keystrokes, workspace);
         shortLived.insertText(QStringLiteral("dictated"));
     }
     waitPastRestore();
     EXPECT_EQ(pasteboard.items(), (QList<Item>{{"text/plain", "dictated"}}));
+}
+
+TEST_F(TextInserterTest, terminalsGetTheirOwnPasteShortcut)
+{
+    struct Case
+    {
+        std::optional<QString> windowClass;
+        Shortcut shortcut;
+    };
+    const Case cases[] = {
+        {std::nullopt, Shortcut::controlV},
+        {"", Shortcut::controlV},
+        {"Gedit", Shortcut::controlV},
+        {"firefox", Shortcut::controlV},
+        {"XTerm", Shortcut::shiftInsert},
+        {"UXTerm", Shortcut::shiftInsert},
+        {"URxvt", Shortcut::shiftInsert},
+        {"xterm", Shortcut::shiftInsert}, // a class in another case is the same class
+        {"Gnome-terminal", Shortcut::controlShiftV},
+        {"konsole", Shortcut::controlShiftV},
+        {"Xfce4-terminal", Shortcut::controlShiftV},
+        {"Tilix", Shortcut::controlShiftV},
+        {"Terminator", Shortcut::controlShiftV},
+        {"Alacritty", Shortcut::controlShiftV},
+        {"kitty", Shortcut::controlShiftV},
+        {"org.wezfurlong.wezterm", Shortcut::controlShiftV},
+        {"XTerminal", Shortcut::controlV}, // whole names only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowClass.value_or("(no class)").toStdString());
+        workspace.frontmostClass = c.windowClass;
+        inserter.insertText(QStringLiteral("dictated"));
+        EXPECT_EQ(keystrokes.lastShortcut, c.shortcut);
+    }
+}
+
+TEST_F(TextInserterTest, shiftInsertPastesThePrimarySelectionTooAndBothComeBack)
+{
+    workspace.frontmostClass = QStringLiteral("XTerm");
+    pasteboard.setItems({{"text/plain", "copied"}});
+    primarySelection.setItems({{"text/plain", "selected"}, {"text/html", "<u>selected</u>"}});
+    QList<Item> clipboardAtPaste, selectionAtPaste;
+    keystrokes.onPaste = [&] {
+        clipboardAtPaste = pasteboard.items();
+        selectionAtPaste = primarySelection.items();
+    };
+
+    inserter.insertText(QStringLiteral("blåbær 👍🏽"));
+    const QList<Item> text{{"text/plain", QStringLiteral("blåbær 👍🏽").toUtf8()}};
+    EXPECT_EQ(clipboardAtPaste, text);
+    EXPECT_EQ(selectionAtPaste, text);
+    waitPastRestore();
+    EXPECT_EQ(pasteboard.items(), (QList<Item>{{"text/plain", "copied"}}));
+    EXPECT_EQ(primarySelection.items(), (QList<Item>{{"text/plain", "selected"}, {"text/html", "<u>selected</u>"}}));
+}
+
+TEST_F(TextInserterTest, eachSelectionKeepsWhatWasPutThereWithinTheDelay)
+{
+    workspace.frontmostClass = QStringLiteral("XTerm");
+    pasteboard.setItems({{"text/plain", "copied"}});
+    primarySelection.setItems({{"text/plain", "selected"}});
+    inserter.insertText(QStringLiteral("dictated"));
+    primarySelection.copyFromOtherApp(QStringLiteral("selected anew"));
+
+    waitPastRestore();
+    EXPECT_EQ(primarySelection.items(), (QList<Item>{{"text/plain", "selected anew"}}));
+    EXPECT_EQ(pasteboard.items(), (QList<Item>{{"text/plain", "copied"}}));
+}
+
+TEST_F(TextInserterTest, ctrlVLeavesThePrimarySelectionAlone)
+{
+    for (const char* windowClass : {"Gedit", "Alacritty"}) {
+        SCOPED_TRACE(windowClass);
+        workspace.frontmostClass = QString::fromLatin1(windowClass);
+        primarySelection.setItems({{"text/plain", "selected"}});
+        const int writes = primarySelection.setItemsCalls;
+        inserter.insertText(QStringLiteral("dictated"));
+        waitPastRestore();
+        EXPECT_EQ(primarySelection.setItemsCalls, writes);
+    }
 }

@@ -15,9 +15,10 @@
 
 // Drives the paste target (tests/platform/x11/PasteTarget.cpp): another X client with a focused text
 // field, which can also copy to and read the clipboard as any other application would.
-// Lines to it: "copy-rich", "copy-text <base64>", "clear".
+// Lines to it: "copy-rich", "copy-text <base64>", "select-text <base64>" (the primary selection), "clear".
 // Lines from it: "ready", "copied", "text <base64>" on every edit.
-// With "--dump" it prints the clipboard as "item <type> <base64>" lines and exits.
+// With "--dump" ("--dump-selection") it prints the clipboard (the primary selection) as
+// "item <type> <base64>" lines and exits.
 class PasteTargetProcess
 {
 public:
@@ -69,16 +70,24 @@ public:
 
     bool copyRich() { return send("copy-rich"), waitForLine("copied"); }
     bool copyText(const QString& text) { return send("copy-text " + text.toUtf8().toBase64()), waitForLine("copied"); }
+    bool selectText(const QString& text)
+    {
+        return send("select-text " + text.toUtf8().toBase64()), waitForLine("copied");
+    }
     bool clear() { return send("clear"), waitForText(QString()); }
 
     // The clipboard as a freshly started application reads it (a running Qt application keeps a
     // foreign clipboard's list of types until it notices a change, which can lag behind a write).
-    std::optional<QList<Pasteboard::Item>> dump()
+    std::optional<QList<Pasteboard::Item>> dump() { return dumpWith(QStringLiteral("--dump")); }
+    std::optional<QList<Pasteboard::Item>> dumpSelection() { return dumpWith(QStringLiteral("--dump-selection")); }
+
+private:
+    std::optional<QList<Pasteboard::Item>> dumpWith(const QString& option)
     {
         QProcess reader;
         reader.setProcessEnvironment(m_process.processEnvironment());
         reader.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        reader.start(m_process.program(), {QStringLiteral("--dump")});
+        reader.start(m_process.program(), {option});
         // We may be the owner it asks, so the loop keeps running meanwhile.
         const bool done = QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 10000);
         if (!done || reader.exitCode() != 0)
@@ -93,7 +102,6 @@ public:
         return items;
     }
 
-private:
     // Wakes on its output at once (QTest::qWaitFor sleeps in 10 ms steps, which would also delay our
     // answers to its clipboard requests).
     template <class Done> bool waitUntil(Done done, int ms)

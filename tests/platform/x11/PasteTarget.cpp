@@ -1,6 +1,6 @@
 // Another X client for the clipboard and paste tests: a window with a focused text field that reports
-// every edit, and copies to the clipboard on command; or, with --dump, prints the clipboard (see
-// tests/support/PasteTargetProcess.h).
+// every edit, and copies to the clipboard or the primary selection on command; or, with --dump (or
+// --dump-selection), prints the clipboard (or the primary selection) (see tests/support/PasteTargetProcess.h).
 #include "tests/support/PasteTargetProcess.h"
 
 #include <QApplication>
@@ -22,18 +22,18 @@ void say(const QByteArray& line)
     std::fflush(stdout);
 }
 
-void copy(const QList<Pasteboard::Item>& items)
+void copy(const QList<Pasteboard::Item>& items, QClipboard::Mode mode = QClipboard::Clipboard)
 {
     auto* content = new QMimeData;
     for (const Pasteboard::Item& item : items)
         content->setData(item.type, item.data);
-    QGuiApplication::clipboard()->setMimeData(content);
+    QGuiApplication::clipboard()->setMimeData(content, mode);
     say("copied");
 }
 
-void dump()
+void dump(QClipboard::Mode mode)
 {
-    const QMimeData* content = QGuiApplication::clipboard()->mimeData();
+    const QMimeData* content = QGuiApplication::clipboard()->mimeData(mode);
     for (const QString& type : content ? content->formats() : QStringList())
         say("item " + type.toUtf8() + ' ' + content->data(type).toBase64());
 }
@@ -45,6 +45,8 @@ void obey(const QByteArray& line, QLineEdit& field)
         copy(PasteTargetProcess::richItems());
     else if (words.value(0) == "copy-text")
         copy({{QStringLiteral("text/plain"), QByteArray::fromBase64(words.value(1))}});
+    else if (words.value(0) == "select-text")
+        copy({{QStringLiteral("text/plain"), QByteArray::fromBase64(words.value(1))}}, QClipboard::Selection);
     else if (words.value(0) == "clear")
         field.clear();
 }
@@ -55,7 +57,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (app.arguments().contains(QStringLiteral("--dump"))) {
-        dump();
+        dump(QClipboard::Clipboard);
+        return 0;
+    }
+    if (app.arguments().contains(QStringLiteral("--dump-selection"))) {
+        dump(QClipboard::Selection);
         return 0;
     }
     QLineEdit field;

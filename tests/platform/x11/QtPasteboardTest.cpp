@@ -50,3 +50,23 @@ TEST_F(QtPasteboardTest, ourContentReachesOtherApplicationsAndCountsOnce)
     }
     EXPECT_EQ(pasteboard->changeCount(), before + writes.size()) << "our own writes are counted once each";
 }
+
+TEST_F(QtPasteboardTest, thePrimarySelectionIsAPasteboardOfItsOwn)
+{
+    QtPasteboard selection(QClipboard::Selection);
+    const qint64 clipboardBefore = pasteboard->changeCount();
+    const qint64 selectionBefore = selection.changeCount();
+    ASSERT_TRUE(target.copyRich());
+    ASSERT_TRUE(target.selectText(QStringLiteral("markert")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selection.changeCount() > selectionBefore; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pasteboard->changeCount() > clipboardBefore; }, 5000));
+    EXPECT_EQ(selection.changeCount(), selectionBefore + 1);
+    EXPECT_EQ(pasteboard->changeCount(), clipboardBefore + 1);
+    EXPECT_EQ(selection.items(), (QList<Item>{{"text/plain", "markert"}}));
+
+    const QList<Item> text{{QStringLiteral("text/plain"), QStringLiteral("blåbær 😀").toUtf8()}};
+    selection.setItems(text);
+    EXPECT_EQ(target.dumpSelection(), text);
+    EXPECT_EQ(target.dump(), PasteTargetProcess::richItems());
+    EXPECT_EQ(selection.changeCount(), selectionBefore + 2);
+}

@@ -1,20 +1,11 @@
-#include "engine/TextInserter.h"
-
-#include "platform/x11/QtPasteboard.h"
-#include "platform/x11/XTestKeystrokeSender.h"
-#include "tests/platform/x11/X11TestDisplay.h"
+#include "tests/platform/x11/X11PasteRig.h"
 #include "tests/support/PasteTargetProcess.h"
 #include "tests/support/PasteboardPrinter.h"
 #include "tests/support/QtPrinters.h"
 
-#include <QTest>
-#include <QTimer>
-
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,22 +45,11 @@ protected:
     void SetUp() override
     {
         VUMO_REQUIRE_X11_TEST_DISPLAY();
-        pasteboard = std::make_unique<QtPasteboard>();
-        inserter = std::make_unique<TextInserter>(*pasteboard, keystrokes);
+        rig = std::make_unique<X11PasteRig>();
         ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), x11TestDisplay()));
     }
 
-    // Timers of the same length fire in the order they were started: this one right after the restore.
-    void waitPastRestore()
-    {
-        bool due = false;
-        QTimer::singleShot(TextInserter::restoreDelayMs, [&] { due = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return due; }, 5000));
-    }
-
-    std::unique_ptr<QtPasteboard> pasteboard;
-    XTestKeystrokeSender keystrokes;
-    std::unique_ptr<TextInserter> inserter;
+    std::unique_ptr<X11PasteRig> rig;
     PasteTargetProcess target;
 };
 
@@ -89,9 +69,9 @@ TEST_F(TextInserterX11Test, theTextArrivesAndTheOldContentComesBackEvenWithModif
         const QString text = QStringLiteral("Hei på deg, blåbær 😀 ") + QString::fromLatin1(c.name);
         {
             HeldKey held(c.held);
-            inserter->insertText(text);
+            rig->inserter.insertText(text);
             EXPECT_TRUE(target.waitForText(text)) << "the field holds: " << target.text().toStdString();
-            waitPastRestore();
+            X11PasteRig::waitPastRestore();
         }
         EXPECT_EQ(target.dump(), PasteTargetProcess::richItems());
         ASSERT_TRUE(target.clear());
@@ -100,22 +80,22 @@ TEST_F(TextInserterX11Test, theTextArrivesAndTheOldContentComesBackEvenWithModif
 
 TEST_F(TextInserterX11Test, anEmptyClipboardIsEmptyAgainAfterThePaste)
 {
-    pasteboard->setItems({});
-    inserter->insertText(QStringLiteral("tom"));
+    rig->clipboard.setItems({});
+    rig->inserter.insertText(QStringLiteral("tom"));
     EXPECT_TRUE(target.waitForText(QStringLiteral("tom")));
-    waitPastRestore();
+    X11PasteRig::waitPastRestore();
     EXPECT_EQ(target.dump(), QList<Item>{});
 }
 
 TEST_F(TextInserterX11Test, aCopyMadeWithinTheDelayIsKept)
 {
     ASSERT_TRUE(target.copyRich());
-    inserter->insertText(QStringLiteral("diktert"));
+    rig->inserter.insertText(QStringLiteral("diktert"));
     ASSERT_TRUE(target.waitForText(QStringLiteral("diktert")));
     ASSERT_TRUE(target.copyText(QStringLiteral("min egen kopi")));
 
-    waitPastRestore();
+    X11PasteRig::waitPastRestore();
     const QList<Item> copy{{QStringLiteral("text/plain"), QStringLiteral("min egen kopi").toUtf8()}};
-    EXPECT_EQ(pasteboard->items(), copy) << "a restore would have made us the owner again";
+    EXPECT_EQ(rig->clipboard.items(), copy) << "a restore would have made us the owner again";
     EXPECT_EQ(target.dump(), copy);
 }
