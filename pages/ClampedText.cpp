@@ -91,7 +91,8 @@ qreal ClampedText::lineHeight() const
 
 int ClampedText::heightForWidth(int width) const
 {
-    const qsizetype lines = std::max<qsizetype>(1, visibleLines(width).size());
+    // Box layouts ask at their own width even when the text is aligned and so kept narrower.
+    const qsizetype lines = std::max<qsizetype>(1, visibleLines(std::min(width, maximumWidth())).size());
     return int(std::ceil(lines * lineHeight() - m_lineSpacing));
 }
 

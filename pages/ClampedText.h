@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-class QTextLayout;
-
 // Text that wraps at word boundaries to the width it is given and shows at most `maxLines` lines, the
 // last one ending in an ellipsis when text is left over (0: no limit). Line breaks in the text are kept.
 // Its height follows its width (height-for-width).

@@ -11,7 +11,6 @@
 
 #include <functional>
 
-class ClampedText;
 class Pasteboard;
 class QLabel;
 class QMenu;

@@ -10,7 +10,6 @@
 
 class IconTile;
 class PrimaryButton;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 

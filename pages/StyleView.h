@@ -9,10 +9,8 @@
 #include <optional>
 
 class ModeEditorSheet;
-class QLabel;
 class QVBoxLayout;
 class Settings;
-class ToggleSwitch;
 struct ProcessingMode;
 
 // The Mode page: the Smart Formatting switch, the active mode, the built-in modes and the user's custom

@@ -29,7 +29,10 @@ TEST(PlaceholderView, aLongDescriptionWrapsCentredWithinThreeHundredPixels)
     ClampedText* description = visible<ClampedText>(page).value(0);
     ASSERT_TRUE(description);
     EXPECT_LE(description->width(), 300);
-    EXPECT_GT(description->visibleLines(description->width()).size(), 1);
+    const QStringList lines = description->visibleLines(description->width());
+    EXPECT_EQ(lines.size(), 3);
+    EXPECT_GE(description->height(), description->heightForWidth(description->width())); // no line cut off
+    EXPECT_EQ(lines.join(' ').simplified(), description->text());
     const int centre = description->mapTo(&page, description->rect().center()).x();
     EXPECT_NEAR(centre, page.width() / 2, 2);
     EXPECT_FALSE(saveScreenshot(page, "notes-long").isEmpty());
