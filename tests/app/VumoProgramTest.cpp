@@ -1,0 +1,134 @@
+// The real `vumo` program on the test display, audio server and keyring, against the stand-in service,
+// driven only from outside as a user would: Ctrl+Shift+A twice dictates into another application.
+
+#include "tests/support/PasteTargetProcess.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RequiredService.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+const QString display = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
+const QString pulseServer = QString::fromLocal8Bit(qgetenv("VUMO_TEST_PULSE_SERVER"));
+
+// One running `vumo`, its standard output collected line by line.
+class VumoProcess
+{
+public:
+    VumoProcess(const TempDir& dir, const QString& serviceURL)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display);
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("PULSE_SERVER", pulseServer);
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", qEnvironmentVariable("VUMO_TEST_DBUS_ADDRESS"));
+        environment.insert("VUMO_CONFIG_DIR", dir.filePath("config"));
+        environment.insert("XDG_RUNTIME_DIR", runtimeDirectory(dir));
+        environment.insert("VUMO_SERVICE_URL", serviceURL);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(VUMO_PROGRAM), {});
+    }
+    ~VumoProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    static QString runtimeDirectory(const TempDir& dir)
+    {
+        QDir().mkpath(dir.filePath("runtime"));
+        QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return dir.filePath("runtime");
+    }
+
+    [[nodiscard]] bool waitForLine(const QString& line, int ms = 10000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
+                return m_lines.split('\n').contains(line);
+            },
+            ms);
+    }
+    QString output()
+    {
+        m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_lines;
+    }
+
+    // SIGTERM, then the exit code (nullopt when it did not end normally within the time).
+    std::optional<int> terminate()
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        if (!m_process.waitForFinished(10000) || m_process.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_process.exitCode();
+    }
+
+private:
+    QProcess m_process;
+    QString m_lines;
+};
+
+bool pressHotkey()
+{
+    return QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+shift+a"}) == 0;
+}
+
+} // namespace
+
+TEST(VumoProgram, theHotkeyDictatesIntoTheFocusedApplicationAndSigtermLeavesNoRecording)
+{
+    VUMO_REQUIRE_SERVICE(!display.isEmpty() && !pulseServer.isEmpty(),
+                         "VUMO_TEST_DISPLAY and VUMO_TEST_PULSE_SERVER are not set");
+    qputenv("DISPLAY", display.toLocal8Bit()); // for xdotool
+    StandInService service;
+    StandInService::Answer transcript;
+    transcript.body = R"({"text":"dette er en prøve på diktering","detectedLanguage":"no"})";
+    service.script("POST", "/api/transcribe", transcript);
+    StandInService::Answer normalised;
+    normalised.body = R"({"text":"Dette er en prøve på diktering"})";
+    service.script("POST", "/api/normalize-bokmal", normalised);
+
+    PasteTargetProcess target;
+    ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
+    TempDir dir;
+    VumoProcess vumo(dir, service.baseUrl());
+    ASSERT_TRUE(vumo.waitForLine("🎙️ [Hotkey] Fallback hotkey registered: Ctrl+Shift+A (toggle)"))
+        << vumo.output().toStdString();
+
+    ASSERT_TRUE(pressHotkey());
+    ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started")) << vumo.output().toStdString();
+    QTest::qWait(1500); // the user speaks
+    ASSERT_TRUE(pressHotkey());
+    EXPECT_TRUE(target.waitForText("Dette er en prøve på diktering", 15000)) << vumo.output().toStdString();
+    const QList<StandInService::Request> uploads = service.requests("POST", "/api/transcribe");
+    ASSERT_EQ(uploads.size(), 1);
+    const StandInService::FormPart* audio = uploads.at(0).formPart("audio");
+    ASSERT_NE(audio, nullptr);
+    EXPECT_GT(audio->content.size(), 32000) << "a second of 16 kHz 16-bit speech";
+
+    // A second dictation is still recording when the program is told to end.
+    ASSERT_TRUE(pressHotkey());
+    ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started", 5000)) << vumo.output().toStdString();
+    EXPECT_EQ(vumo.terminate(), 0);
+    EXPECT_TRUE(vumo.output().contains("🎙️ [Flow] Recording cancelled by user")) << vumo.output().toStdString();
+    EXPECT_EQ(QDir(VumoProcess::runtimeDirectory(dir)).entryList({"vumo-recording-*"}, QDir::Files), QStringList());
+    QFile settings(dir.filePath("config/vumo.json"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(settings.readAll().contains("vumoTranscriptionHistory"));
+}
