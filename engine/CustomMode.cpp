@@ -24,9 +24,8 @@ QJsonObject CustomMode::toDictionary() const
 
 void replaceCustomMode(QList<CustomMode>& modes, const CustomMode& edited)
 {
-    const auto found = std::find_if(modes.begin(), modes.end(), [&](const CustomMode& mode) {
-        return mode.id == edited.id;
-    });
+    const auto found
+        = std::find_if(modes.begin(), modes.end(), [&](const CustomMode& mode) { return mode.id == edited.id; });
     if (found != modes.end())
         *found = edited;
 }

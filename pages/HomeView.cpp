@@ -245,8 +245,8 @@ QWidget* HomeView::makeHeroCard()
     text->addWidget(detail);
     layers->addLayout(text, 0, 0);
 
-    auto* close = new CircleIconButton({u"xmark"_s, 10, 22, Palette::textSecondary(), faded(Palette::accent(), 0.15)},
-                                       card);
+    auto* close
+        = new CircleIconButton({u"xmark"_s, 10, 22, Palette::textSecondary(), faded(Palette::accent(), 0.15)}, card);
     close->setAccessibleName(u"Close"_s);
     connect(close, &QAbstractButton::clicked, this, &HomeView::dismissHeroCard);
     auto* corner = new QHBoxLayout();
@@ -263,9 +263,9 @@ QWidget* HomeView::makeEmptyState()
     layout->setContentsMargins(0, 40, 0, 40);
     layout->setSpacing(12);
     layout->addWidget(PageParts::symbol(u"waveform"_s, 40, faded(Palette::accent(), 0.3), empty), 0, Qt::AlignHCenter);
-    layout->addWidget(PageParts::label(u"No transcriptions yet"_s, Fonts::text(16, QFont::Medium),
-                                       Palette::textSecondary(), empty),
-                      0, Qt::AlignHCenter);
+    layout->addWidget(
+        PageParts::label(u"No transcriptions yet"_s, Fonts::text(16, QFont::Medium), Palette::textSecondary(), empty),
+        0, Qt::AlignHCenter);
     layout->addWidget(PageParts::label(u"Hold Fn or double-tap Fn to start dictating"_s, Fonts::text(13),
                                        faded(Palette::textSecondary(), 0.7), empty),
                       0, Qt::AlignHCenter);

@@ -13,8 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -68,9 +68,9 @@ QVBoxLayout* group(QVBoxLayout* form, const QString& caption, QWidget* parent)
 const QStringList& ModeEditorSheet::iconOptions()
 {
     static const QStringList options{
-        u"sparkles"_s,     u"wand.and.stars"_s, u"text.bubble"_s,  u"character.textbox"_s,
-        u"pencil.and.outline"_s, u"brain.head.profile"_s, u"globe"_s, u"envelope"_s,
-        u"bubble.left"_s,  u"quote.bubble"_s,   u"doc.plaintext"_s, u"lightbulb"_s,
+        u"sparkles"_s,           u"wand.and.stars"_s,     u"text.bubble"_s,   u"character.textbox"_s,
+        u"pencil.and.outline"_s, u"brain.head.profile"_s, u"globe"_s,         u"envelope"_s,
+        u"bubble.left"_s,        u"quote.bubble"_s,       u"doc.plaintext"_s, u"lightbulb"_s,
     };
     return options;
 }
@@ -228,8 +228,8 @@ QWidget* ModeEditorSheet::makeFooter()
     auto* cancelFace = new QHBoxLayout();
     cancelFace->setContentsMargins(16, 8, 16, 8);
     auto* cancelButton = new PlainButton(cancelFace, footer);
-    cancelFace->addWidget(PageParts::label(u"Cancel"_s, Fonts::text(13, QFont::Medium), Palette::textSecondary(),
-                                           cancelButton));
+    cancelFace->addWidget(
+        PageParts::label(u"Cancel"_s, Fonts::text(13, QFont::Medium), Palette::textSecondary(), cancelButton));
     cancelButton->setAccessibleName(u"Cancel"_s);
     connect(cancelButton, &QAbstractButton::clicked, this, &ModeEditorSheet::cancel);
     layout->addWidget(cancelButton);

@@ -12,8 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-PlaceholderView::PlaceholderView(const QString& icon, const QString& title, const QString& description,
-                                 QWidget* parent)
+PlaceholderView::PlaceholderView(const QString& icon, const QString& title, const QString& description, QWidget* parent)
     : QWidget(parent)
     , icon(icon)
     , title(title)

@@ -195,8 +195,8 @@ QWidget* StyleView::makeSmartFormattingCard()
     auto* row = new QHBoxLayout();
     auto* text = new QVBoxLayout();
     text->setSpacing(2);
-    text->addWidget(PageParts::label(u"Smart Formatting"_s, Fonts::text(14, QFont::DemiBold), Palette::textPrimary(),
-                                     card));
+    text->addWidget(
+        PageParts::label(u"Smart Formatting"_s, Fonts::text(14, QFont::DemiBold), Palette::textPrimary(), card));
     text->addWidget(PageParts::label(u"Use AI to process text with the selected mode"_s, Fonts::text(12),
                                      Palette::textSecondary(), card));
     row->addLayout(text);
@@ -283,9 +283,9 @@ QWidget* StyleView::makeCustomSection()
         card->body()->setSpacing(8);
         card->body()->addWidget(PageParts::symbol(u"wand.and.stars"_s, 28, faded(Palette::accent(), 0.3), card), 0,
                                 Qt::AlignHCenter);
-        card->body()->addWidget(PageParts::label(u"No custom modes yet"_s, Fonts::text(14), Palette::textSecondary(),
-                                                 card),
-                                0, Qt::AlignHCenter);
+        card->body()->addWidget(
+            PageParts::label(u"No custom modes yet"_s, Fonts::text(14), Palette::textSecondary(), card), 0,
+            Qt::AlignHCenter);
         card->body()->addWidget(PageParts::label(u"Create a mode with your own AI prompt"_s, Fonts::text(12),
                                                  faded(Palette::textSecondary(), 0.7), card),
                                 0, Qt::AlignHCenter);
@@ -313,8 +313,7 @@ QWidget* StyleView::makeCustomRow(const CustomMode& mode, QWidget* parent)
 
     auto* preview = new ClampedText(StyleViewModel::promptPreview(mode.systemPrompt), Fonts::text(12),
                                     Palette::textSecondary(), 1);
-    QHBoxLayout* face
-        = modeFace(mode.icon, mode.name, true, preview, mode.id == m_model.selectedModeId(), row);
+    QHBoxLayout* face = modeFace(mode.icon, mode.name, true, preview, mode.id == m_model.selectedModeId(), row);
     face->setContentsMargins(0, 0, 0, 0);
     auto* select = new PlainButton(face, row);
     select->setAccessibleName(mode.name);

@@ -23,8 +23,7 @@ TEST(CustomMode, fromDictionaryNeedsIdNameAndPrompt)
 {
     EXPECT_EQ(CustomMode::fromDictionary(object(R"({"id":"1","name":"E-post","systemPrompt":"p","icon":"globe"})")),
               (CustomMode{"1", "E-post", "p", "globe"}));
-    EXPECT_EQ(CustomMode::fromDictionary(object(R"({"id":"1","name":"E-post","systemPrompt":"p"})"))->icon,
-              "sparkles");
+    EXPECT_EQ(CustomMode::fromDictionary(object(R"({"id":"1","name":"E-post","systemPrompt":"p"})"))->icon, "sparkles");
     EXPECT_EQ(CustomMode::fromDictionary(object(R"({"id":"1","name":"E-post","systemPrompt":"p","icon":7})"))->icon,
               "sparkles");
     for (const char* incomplete : {R"({"name":"E-post","systemPrompt":"p"})", R"({"id":"1","systemPrompt":"p"})",

@@ -72,8 +72,8 @@ TEST(HomeFigures, totalWordsUsesThePublishedServerTotalOnlyWhenSignedIn)
 {
     const QDateTime now = at(oslo, 2024, 6, 3, 12, 0);
     const QList<HistoryStore::Entry> history{
-        entry("1", "Hei  alle sammen ", now),  // 3
-        entry("2", "linje\nlinje\tto", now),   // 1: only U+0020 separates
+        entry("1", "Hei  alle sammen ", now), // 3
+        entry("2", "linje\nlinje\tto", now), // 1: only U+0020 separates
         entry("3", "", now),
     };
     EXPECT_EQ(totalWords(history, false, 5000), 4);
@@ -99,9 +99,13 @@ TEST(HomeFigures, wordsPerMinuteOverTheTimedEntries)
         {"noTimedEntriesNoWords", {entry("1", "", now)}, 0, 0},
         {"serverWordsCountForTheFallback", {}, 12, 150},
         {"ninetyWordsOverFortyFiveSeconds",
-         {entry("1", thirty, now, 15.0), entry("2", thirty + thirty, now, 30.0)}, 90, 120},
+         {entry("1", thirty, now, 15.0), entry("2", thirty + thirty, now, 30.0)},
+         90,
+         120},
         {"untimedEntriesLeftOut",
-         {entry("1", thirty, now, 15.0), entry("2", thirty, now), entry("3", thirty, now, -4.0)}, 90, 120},
+         {entry("1", thirty, now, 15.0), entry("2", thirty, now), entry("3", thirty, now, -4.0)},
+         90,
+         120},
         {"truncatedTowardZero", {entry("1", thirty, now, 19.0)}, 30, 94}, // 94.7
         {"timedButWordless", {entry("1", "", now, 3.0)}, 0, 0},
         // Corrupt durations: no overflow, no undefined behaviour.
@@ -123,9 +127,9 @@ TEST(HomeFigures, totalWordsText)
         qint64 words;
         const char* text;
     } cases[] = {
-        {0, "0"},           {999, "999"},         {1000, "1.0K"},       {1049, "1.0K"},       {1050, "1.1K"},
-        {12345, "12.3K"},   {999949, "999.9K"},   {999950, "1.0M"},     {999999, "1.0M"},     {1000000, "1.0M"},
-        {1250000, "1.2M"},  {1350000, "1.4M"},    {-5, "-5"},
+        {0, "0"},          {999, "999"},       {1000, "1.0K"},   {1049, "1.0K"},   {1050, "1.1K"},
+        {12345, "12.3K"},  {999949, "999.9K"}, {999950, "1.0M"}, {999999, "1.0M"}, {1000000, "1.0M"},
+        {1250000, "1.2M"}, {1350000, "1.4M"},  {-5, "-5"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(totalWordsText(c.words), c.text) << c.words;
@@ -138,9 +142,8 @@ TEST(HomeFigures, timeSavedText)
         qint64 words;
         const char* text;
     } cases[] = {
-        {0, "<1 min"},      {39, "<1 min"},      {40, "1 min"},       {79, "1 min"},    {2399, "59 min"},
-        {2400, "1.0h"},     {6000, "2.5h"},      {23999, "10.0h"},    {24000, "10h"},   {28799, "11h"},
-        {-100, "<1 min"},
+        {0, "<1 min"},  {39, "<1 min"},   {40, "1 min"},  {79, "1 min"},  {2399, "59 min"}, {2400, "1.0h"},
+        {6000, "2.5h"}, {23999, "10.0h"}, {24000, "10h"}, {28799, "11h"}, {-100, "<1 min"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(timeSavedText(c.words), c.text) << c.words;

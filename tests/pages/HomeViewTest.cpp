@@ -50,8 +50,8 @@ protected:
     QNetworkAccessManager network;
     std::optional<QString> token = QStringLiteral("t1");
     bool loggedIn = false;
-    SyncManager sync{{settings, history, network, [this] { return token; }, [this] { return loggedIn; },
-                      service.baseUrl()}};
+    SyncManager sync{
+        {settings, history, network, [this] { return token; }, [this] { return loggedIn; }, service.baseUrl()}};
     FakePasteboard pasteboard;
 };
 

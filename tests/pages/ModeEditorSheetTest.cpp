@@ -70,7 +70,8 @@ TEST_F(ModeEditorSheetTest, aNewSheetStartsEmptyWithSparklesAndCannotCreate)
     EXPECT_EQ(selectedTiles(), QStringList{"sparkles"});
     EXPECT_EQ(sheet->findChildren<IconTile*>().size(), 12);
     for (IconTile* tile : sheet->findChildren<IconTile*>()) // every tile whole inside the sheet
-        EXPECT_LE(tile->mapTo(sheet.get(), QPoint(tile->width(), 0)).x(), sheet->width()) << tile->symbol().toStdString();
+        EXPECT_LE(tile->mapTo(sheet.get(), QPoint(tile->width(), 0)).x(), sheet->width())
+            << tile->symbol().toStdString();
     EXPECT_FALSE(saveScreenshot(*sheet, "mode-editor-new").isEmpty());
 }
 
@@ -82,9 +83,8 @@ TEST_F(ModeEditorSheetTest, validityTrimsHorizontalWhiteSpaceOnly)
         const char16_t* prompt;
         bool valid;
     } cases[] = {
-        {u" \t ", u"Skriv kort", false},          {u"\u00A0\u2003", u"Skriv kort", false},
-        {u"E-post", u" \t", false},               {u"E-post", u"\n\n", true},
-        {u"E-post", u"Skriv kort", true},         {u"", u"", false},
+        {u" \t ", u"Skriv kort", false}, {u"\u00A0\u2003", u"Skriv kort", false}, {u"E-post", u" \t", false},
+        {u"E-post", u"\n\n", true},      {u"E-post", u"Skriv kort", true},        {u"", u"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.name).toStdString() + "|" + QString::fromUtf16(c.prompt).toStdString());

@@ -66,8 +66,9 @@ inline QList<HistoryStore::Entry> week()
 inline QList<CustomMode> threeModes()
 {
     return {
-        {"3E7A1C90-5B2D-4F8E-A641-9C0D2B7E5F13", "E-post", "Skriv om teksten som en kort og vennlig e-post på norsk "
-                                                         "bokmål. Behold alle navn, datoer og tall nøyaktig som de er.",
+        {"3E7A1C90-5B2D-4F8E-A641-9C0D2B7E5F13", "E-post",
+         "Skriv om teksten som en kort og vennlig e-post på norsk "
+         "bokmål. Behold alle navn, datoer og tall nøyaktig som de er.",
          "envelope"},
         {"A1B2C3D4-E5F6-4789-9ABC-DEF012345678", "Mötesanteckningar",
          "Gör om texten till mötesanteckningar på svenska med beslut och åtgärder.", "doc.plaintext"},
