@@ -1,19 +1,36 @@
-// CPU time of the capture path per second of 48 kHz stereo microphone input: conversion to 16 kHz
-// mono, the WAV write and the level, as the recorder runs them for each buffer. Goal: under 5 ms.
+// CPU time of the capture path per second of microphone input, and the start of capture.
+// Offline, per second of 48 kHz stereo input: the converter alone, and the converter with the WAV
+// write and the level as the recorder runs them (goal for the converter: under 1 ms).
+// On the test audio server (VUMO_TEST_PULSE_SERVER, set by scripts/with-services.sh): the CPU of this
+// process per second of recording for the input alone and for the whole recorder (goal: under 10 ms),
+// buffers and levels per second, and the time from startRecording() to the first buffer of the
+// microphone and to its first frame written to the file (goal: under 30 ms median).
 #include "engine/AudioRecorder.h"
 #include "platform/AudioConverter.h"
 #include "platform/WavFileWriter.h"
+#include "platform/pulse/PulseAudioInput.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <thread>
 #include <vector>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 constexpr double inputRate = 48000;
 constexpr int channels = 2;
 
@@ -31,6 +48,20 @@ std::vector<float> speechLikeInput(qsizetype frames)
 }
 
 // One second of input per iteration (so the CPU column is the figure), in buffers of `state.range(0)` frames.
+void BM_converterPerSecondOfInput(benchmark::State& state)
+{
+    const qsizetype bufferFrames = state.range(0);
+    const std::vector<float> input = speechLikeInput(qsizetype(inputRate));
+    AudioConverter converter(inputRate, channels);
+    size_t produced = 0;
+    for (auto _ : state) {
+        for (qsizetype at = 0; at + bufferFrames <= qsizetype(inputRate); at += bufferFrames)
+            produced += converter.convert(input.data() + at * channels, bufferFrames).size();
+    }
+    benchmark::DoNotOptimize(produced);
+    state.SetLabel("converter alone, CPU per second of 48 kHz stereo; goal < 1 ms");
+}
+
 void BM_capturePathPerSecondOfInput(benchmark::State& state)
 {
     const qsizetype bufferFrames = state.range(0);
@@ -53,11 +84,193 @@ void BM_capturePathPerSecondOfInput(benchmark::State& state)
         }
     }
     benchmark::DoNotOptimize(levelSum);
-    state.SetLabel("CPU = CPU time per second of 48 kHz stereo input; goal < 5 ms");
+    state.SetLabel("conversion + WAV write + level, CPU per second of 48 kHz stereo");
+}
+
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+double ms(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void runEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The real input, noting its buffers as they pass to the recorder.
+class CountingInput final : public AudioInput
+{
+public:
+    explicit CountingInput(PulseOptions options)
+        : m_input(std::move(options))
+    { }
+    std::optional<Error> open() override { return m_input.open(); }
+    Format format() const override { return m_input.format(); }
+    std::optional<Error> start(BufferHandler onBuffer, EndHandler onEnd) override
+    {
+        buffers = 0;
+        return m_input.start(
+            [this, onBuffer = std::move(onBuffer)](const float* samples, qsizetype frames) {
+                if (buffers++ == 0) {
+                    firstBuffer = Clock::now();
+                    firstBufferFrames = frames;
+                }
+                if (onBuffer)
+                    onBuffer(samples, frames);
+            },
+            std::move(onEnd));
+    }
+    void stop() override { m_input.stop(); }
+
+    std::atomic<int> buffers{0};
+    Clock::time_point firstBuffer;
+    qsizetype firstBufferFrames = 0;
+
+private:
+    PulseAudioInput m_input;
+};
+
+struct CpuFigures
+{
+    double cpuMsPerSecond = 0;
+    double buffersPerSecond = 0;
+    double levelsPerSecond = 0;
+    double startCpuMs = 0; // startRecording() and stopRecording(), once per recording
+    double stopCpuMs = 0;
+};
+
+// The input alone, its buffers handed to a handler that does nothing.
+CpuFigures measureInputAlone(const PulseOptions& options, int seconds)
+{
+    CountingInput input(options);
+    if (input.open() || input.start([](const float*, qsizetype) {}, [] {}))
+        return {};
+    runEventLoopFor(200); // past the stream's set-up
+    const int buffersBefore = input.buffers;
+    const double cpuBefore = processCpuMs();
+    runEventLoopFor(seconds * 1000);
+    CpuFigures figures{(processCpuMs() - cpuBefore) / seconds, double(input.buffers - buffersBefore) / seconds, 0};
+    input.stop();
+    return figures;
+}
+
+// The whole recorder, its levels delivered to the main thread, from start to stop.
+CpuFigures measureRecorder(const PulseOptions& options, int seconds)
+{
+    QTemporaryDir dir;
+    CountingInput input(options);
+    AudioRecorder recorder(input, dir.path());
+    int levels = 0;
+    recorder.onAudioLevel = [&](float) { ++levels; };
+    CpuFigures figures;
+    double cpu = processCpuMs();
+    if (!recorder.startRecording().ok())
+        return {};
+    figures.startCpuMs = processCpuMs() - cpu;
+    runEventLoopFor(200); // past the stream's set-up
+    const int buffersBefore = input.buffers;
+    levels = 0;
+    cpu = processCpuMs();
+    runEventLoopFor(seconds * 1000);
+    figures.cpuMsPerSecond = (processCpuMs() - cpu) / seconds;
+    figures.buffersPerSecond = double(input.buffers - buffersBefore) / seconds;
+    figures.levelsPerSecond = double(levels) / seconds;
+    cpu = processCpuMs();
+    recorder.stopRecording();
+    figures.stopCpuMs = processCpuMs() - cpu;
+    return figures;
+}
+
+struct StartFigures
+{
+    std::vector<double> toStarted, toFirstCapture, toFirstBuffer, toFirstWrite;
+};
+
+// From startRecording() to its return, to the capture of the first frame that the file holds (at the
+// latest the first buffer's arrival less its length: frames are captured in real time), to the
+// arrival of that buffer, and to its first frame written to the file (more than the 44-byte header).
+StartFigures measureStart(const PulseOptions& options, int runs)
+{
+    QTemporaryDir dir;
+    CountingInput input(options);
+    AudioRecorder recorder(input, dir.path());
+    StartFigures figures;
+    for (int run = 0; run < runs; ++run) {
+        const Clock::time_point start = Clock::now();
+        const auto started = recorder.startRecording();
+        const Clock::time_point returned = Clock::now();
+        if (!started.ok())
+            return {};
+        std::optional<Clock::time_point> written;
+        while (!written && ms(start, Clock::now()) < 2000) {
+            if (QFileInfo(started.value()).size() > 44)
+                written = Clock::now();
+            else
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        recorder.stopRecording();
+        AudioRecorder::deleteRecording(started.value());
+        QCoreApplication::processEvents();
+        if (!written || input.buffers == 0)
+            continue;
+        figures.toStarted.push_back(ms(start, returned));
+        const double bufferMs = 1000.0 * double(input.firstBufferFrames) / input.format().sampleRate;
+        figures.toFirstCapture.push_back(ms(start, input.firstBuffer) - bufferMs);
+        figures.toFirstBuffer.push_back(ms(start, input.firstBuffer));
+        figures.toFirstWrite.push_back(ms(start, *written));
+    }
+    return figures;
+}
+
+void reportOnTestServer()
+{
+    const QByteArray server = qgetenv("VUMO_TEST_PULSE_SERVER");
+    if (server.isEmpty()) {
+        std::printf("\nOn the test audio server: skipped, VUMO_TEST_PULSE_SERVER is not set "
+                    "(run through scripts/with-services.sh)\n");
+        return;
+    }
+    const PulseOptions options{server, {}};
+    constexpr int seconds = 5;
+    const CpuFigures inputAlone = measureInputAlone(options, seconds);
+    const CpuFigures recorder = measureRecorder(options, seconds);
+    std::printf("\nOn the test audio server (48 kHz stereo microphone), CPU of this process per second of recording:\n");
+    std::printf("  input alone     %6.2f ms   %5.1f buffers/s\n", inputAlone.cpuMsPerSecond,
+                inputAlone.buffersPerSecond);
+    std::printf("  whole recorder  %6.2f ms   %5.1f buffers/s  %5.1f levels/s   goal < 10 ms\n",
+                recorder.cpuMsPerSecond, recorder.buffersPerSecond, recorder.levelsPerSecond);
+    std::printf("  and once per recording: startRecording() %.2f ms, stopRecording() %.2f ms of CPU\n",
+                recorder.startCpuMs, recorder.stopCpuMs);
+
+    constexpr int runs = 30;
+    const StartFigures start = measureStart(options, runs);
+    std::printf("Start of capture, median of %zu runs:\n", start.toFirstWrite.size());
+    std::printf("  startRecording() returns                  %6.1f ms\n", median(start.toStarted));
+    std::printf("  first frame of the file captured, by      %6.1f ms   (nothing said after it is lost)\n",
+                median(start.toFirstCapture));
+    std::printf("  first microphone buffer arrives           %6.1f ms\n", median(start.toFirstBuffer));
+    std::printf("  first frame written to the file           %6.1f ms   goal < 30 ms\n", median(start.toFirstWrite));
 }
 
 } // namespace
 
+BENCHMARK(BM_converterPerSecondOfInput)->Arg(960)->Arg(4096)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_capturePathPerSecondOfInput)->Arg(960)->Arg(4096)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
@@ -66,5 +279,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    reportOnTestServer();
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+static_assert(AudioRecorder::levelIntervalMs == AudioLevelProvider::tickMs, "one level per tick of the meter");
+
 namespace {
 
 // The standard ease-out timing curve: cubic Bézier with control points (0, 0) and (0.58, 1).

@@ -29,15 +29,29 @@ QString AudioRecorder::defaultDirectory()
     return QDir::tempPath();
 }
 
-float AudioRecorder::level(const float* interleaved, qsizetype frames, int channels)
+namespace {
+
+float firstChannelSquares(const float* interleaved, qsizetype frames, int channels)
 {
     float sum = 0;
     for (qsizetype frame = 0; frame < frames; ++frame) {
         const float sample = interleaved[frame * channels];
         sum += sample * sample;
     }
-    const float rms = std::sqrt(sum / float(frames == 0 ? 1 : frames));
+    return sum;
+}
+
+float levelOf(float squares, qsizetype frames)
+{
+    const float rms = std::sqrt(squares / float(frames == 0 ? 1 : frames));
     return std::clamp(rms / 0.15f, 0.0f, 1.0f);
+}
+
+} // namespace
+
+float AudioRecorder::level(const float* interleaved, qsizetype frames, int channels)
+{
+    return levelOf(firstChannelSquares(interleaved, frames, channels), frames);
 }
 
 Result<QString, AudioRecorder::RecordingError> AudioRecorder::startRecording()
@@ -69,6 +83,9 @@ Result<QString, AudioRecorder::RecordingError> AudioRecorder::startRecording()
                                  QStringLiteral("The microphone delivers audio in a format that cannot be recorded.")});
     }
 
+    m_levelSum = 0;
+    m_levelFrames = 0;
+    m_levelWindowFrames = std::max<qsizetype>(1, qsizetype(std::ceil(m_format.sampleRate * levelIntervalMs / 1000)));
     const quint64 generation = ++m_generation;
     auto onBuffer = [this](const float* samples, qsizetype frames) { handleBuffer(samples, frames); };
     // The source went away: keep what was recorded, complete the file, and let stop return it.
@@ -119,6 +136,12 @@ void AudioRecorder::closeCapture()
 {
     // Stopping the input first: once it returns no buffer is being handled, so the file can close.
     m_input.stop();
+    // The converter's filter still holds the last few tens of milliseconds: the end of what was said.
+    if (m_file && m_converter) {
+        const std::span<const float> tail = m_converter->flush();
+        if (!tail.empty())
+            m_file->write(tail.data(), qsizetype(tail.size()));
+    }
     m_file.reset();
     m_converter.reset();
 }
@@ -132,7 +155,20 @@ void AudioRecorder::handleBuffer(const float* samples, qsizetype frames)
     const std::span<const float> converted = m_converter->convert(samples, frames);
     if (!converted.empty())
         m_file->write(converted.data(), qsizetype(converted.size())); // a failed write loses one buffer only
-    postLevel(level(samples, frames, m_format.channels));
+    measureLevel(samples, frames);
+}
+
+void AudioRecorder::measureLevel(const float* samples, qsizetype frames)
+{
+    // Posting costs a wake-up of the main thread; the meter looks at the newest level only 20 times
+    // a second, so the buffers of each 0.05 s share one level, measured over all of them.
+    m_levelSum += firstChannelSquares(samples, frames, m_format.channels);
+    m_levelFrames += frames;
+    if (m_levelFrames < m_levelWindowFrames)
+        return;
+    postLevel(levelOf(m_levelSum, m_levelFrames));
+    m_levelSum = 0;
+    m_levelFrames = 0;
 }
 
 void AudioRecorder::postLevel(float value)

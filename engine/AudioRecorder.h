@@ -13,8 +13,9 @@
 #include <optional>
 
 // Records the microphone into a new 16 kHz mono 16-bit WAV file while a dictation runs, and reports
-// the loudness of every input buffer. start, stop and delete run on the main thread; conversion, the
-// file writes and the level run on the input's capture thread, which only posts levels to the main thread.
+// its loudness, one level per 0.05 s of input (the level meter's tick: more would never be shown).
+// start, stop and delete run on the main thread; conversion, the file writes and the level run on the
+// input's capture thread, which only posts levels to the main thread.
 class AudioRecorder : public QObject
 {
     Q_OBJECT
@@ -33,6 +34,8 @@ public:
 
     // $XDG_RUNTIME_DIR when it exists (private to the user), else the temporary directory.
     static QString defaultDirectory();
+    static constexpr int levelIntervalMs = 50;
+
     // Loudness of one buffer, 0...1, from its first channel: RMS / 0.15, clamped.
     static float level(const float* interleaved, qsizetype frames, int channels);
 
@@ -45,11 +48,13 @@ public:
     bool isRecording() const { return m_isRecording; }
     std::optional<QString> recordingURL() const { return m_recordingURL; }
 
-    // Each buffer's level, on the main thread; set and cleared by the level meter, cleared by stop.
+    // The level of each 0.05 s of input (of the buffers that make it up, at least that long), on the
+    // main thread; set and cleared by the level meter, cleared by stop.
     std::function<void(float)> onAudioLevel;
 
 private:
     void handleBuffer(const float* samples, qsizetype frames);
+    void measureLevel(const float* samples, qsizetype frames);
     void postLevel(float level);
     void closeCapture();
 
@@ -58,6 +63,9 @@ private:
     AudioInput::Format m_format;
     std::unique_ptr<WavFileWriter> m_file; // touched by the capture thread between start and stop
     std::unique_ptr<AudioConverter> m_converter; // the same
+    float m_levelSum = 0; // the same: squares of the first channel since the last level
+    qsizetype m_levelFrames = 0;
+    qsizetype m_levelWindowFrames = 1;
     std::optional<QString> m_recordingURL;
     bool m_isRecording = false;
     quint64 m_generation = 0; // levels and end notices of an earlier recording are dropped

@@ -1,13 +1,14 @@
 #include "platform/AudioConverter.h"
 
-#include <samplerate.h>
+#include <soxr.h>
 
+#include <algorithm>
 #include <cmath>
 
-struct AudioConverter::State
+struct AudioConverter::Resampler
 {
-    SRC_STATE* src = nullptr;
-    ~State() { src_delete(src); }
+    soxr_t soxr = nullptr;
+    ~Resampler() { soxr_delete(soxr); }
 };
 
 qsizetype AudioConverter::outputCapacity(double inputRate, qsizetype frames)
@@ -18,73 +19,79 @@ qsizetype AudioConverter::outputCapacity(double inputRate, qsizetype frames)
 }
 
 AudioConverter::AudioConverter(double inputRate, int inputChannels)
-    : m_inputRate(inputRate)
-    , m_channels(inputChannels)
+    : m_channels(inputChannels)
+    , m_ratio(inputRate > 0 ? targetSampleRate / inputRate : 0)
 {
-    const double ratio = targetSampleRate / inputRate;
-    if (inputChannels < 1 || !(inputRate > 0) || !src_is_valid_ratio(ratio))
+    if (inputChannels < 1 || !(inputRate > 0))
         return;
-    int error = 0;
-    // The fastest sinc converter: band-limited (no aliasing into speech) at a small CPU cost.
-    SRC_STATE* src = src_new(SRC_SINC_FASTEST, 1, &error);
-    if (!src)
+    // Medium quality: flat through the speech band and far below 16-bit noise in aliasing, at a
+    // fraction of a millisecond per second of input. One thread: the capture thread is enough.
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_error_t error = nullptr;
+    soxr_t soxr = soxr_create(inputRate, targetSampleRate, 1, &error, &io, &quality, &runtime);
+    if (!soxr || error) {
+        soxr_delete(soxr);
         return;
-    m_state = std::make_unique<State>();
-    m_state->src = src;
-    prime();
-}
-
-void AudioConverter::prime()
-{
-    // The filter holds back its last input until later input arrives. Filled with 10 ms of silence
-    // first, it gives each buffer its full share at once, and the recording keeps its length.
-    std::vector<float> silence(size_t(std::ceil(m_inputRate / 100)), 0.0f);
-    std::vector<float> discarded(size_t(outputCapacity(m_inputRate, qsizetype(silence.size()))) + 1);
-    SRC_DATA data{};
-    data.data_in = silence.data();
-    data.input_frames = long(silence.size());
-    data.data_out = discarded.data();
-    data.output_frames = long(discarded.size());
-    data.src_ratio = targetSampleRate / m_inputRate;
-    if (src_process(m_state->src, &data) != 0)
-        m_state.reset();
+    }
+    m_resampler = std::make_unique<Resampler>();
+    m_resampler->soxr = soxr;
 }
 
 AudioConverter::~AudioConverter() = default;
 
 std::span<const float> AudioConverter::convert(const float* interleaved, qsizetype frames)
 {
-    if (!m_state || frames <= 0)
+    if (!m_resampler || m_flushed || frames <= 0)
         return {};
-    const size_t start = m_pending.size();
-    m_pending.resize(start + size_t(frames));
+    if (m_channels == 1)
+        return resample(interleaved, size_t(frames));
+    m_mono.resize(size_t(frames));
     const float scale = 1.0f / float(m_channels);
     for (qsizetype frame = 0; frame < frames; ++frame) {
         const float* in = interleaved + frame * m_channels;
         float sum = 0;
         for (int channel = 0; channel < m_channels; ++channel)
             sum += in[channel];
-        m_pending[start + size_t(frame)] = m_channels == 1 ? sum : sum * scale;
+        m_mono[size_t(frame)] = sum * scale;
     }
+    return resample(m_mono.data(), m_mono.size());
+}
 
-    // Sized so that the output keeps pace with all input so far: what the filter or this buffer's
-    // remainder held back comes out with a later buffer.
-    m_inputFrames += frames;
-    const qint64 due = outputCapacity(m_inputRate, m_inputFrames) - m_outputFrames;
-    if (due <= 0)
+std::span<const float> AudioConverter::flush()
+{
+    if (!m_resampler || m_flushed)
         return {};
-    m_output.resize(size_t(due));
-    SRC_DATA data{};
-    data.data_in = m_pending.data();
-    data.input_frames = long(m_pending.size());
-    data.data_out = m_output.data();
-    data.output_frames = long(m_output.size());
-    data.src_ratio = targetSampleRate / m_inputRate;
-    if (src_process(m_state->src, &data) != 0) {
-        m_pending.clear();
-        return {};
+    m_flushed = true;
+    return resample(nullptr, 0);
+}
+
+std::span<const float> AudioConverter::resample(const float* mono, size_t frames)
+{
+    // soxr lets its output out in blocks; room for this buffer's share plus a block or two, grown
+    // when a call fills it, so that everything due comes out now.
+    const size_t room = size_t(std::ceil(double(frames) * m_ratio)) + 2048;
+    if (m_output.size() < room)
+        m_output.resize(room);
+    size_t consumed = 0;
+    size_t produced = 0;
+    for (;;) {
+        size_t used = 0;
+        size_t made = 0;
+        const soxr_error_t error = soxr_process(m_resampler->soxr, mono ? mono + consumed : nullptr, frames - consumed,
+                                                mono ? &used : nullptr, m_output.data() + produced,
+                                                m_output.size() - produced, &made);
+        if (error)
+            return {};
+        consumed += used;
+        produced += made;
+        if (produced < m_output.size() && consumed == frames)
+            break;
+        if (used == 0 && made == 0)
+            break; // no progress: never loop forever on a stuck resampler
+        if (produced == m_output.size())
+            m_output.resize(m_output.size() * 2);
     }
-    m_pending.erase(m_pending.begin(), m_pending.begin() + data.input_frames_used);
-    m_outputFrames += data.output_frames_gen;
-    return {m_output.data(), size_t(data.output_frames_gen)};
+    return {m_output.data(), produced};
 }

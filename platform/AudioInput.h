@@ -7,7 +7,7 @@
 
 // The microphone: the audio server's default source, read in that source's own rate and channel count.
 // open(), start() and stop() are called on one thread (the main thread); the handlers run on the
-// input's own capture thread and must not wait for the main thread.
+// input's own capture thread and must not wait for the main thread. A handler never runs twice at once.
 class AudioInput
 {
 public:
@@ -34,6 +34,7 @@ public:
     virtual Format format() const = 0;
     // Starts delivering buffers. Needs a successful open(); a failure leaves the input closed.
     virtual std::optional<Error> start(BufferHandler onBuffer, EndHandler onEnd) = 0;
-    // Stops and closes. When it returns no handler is running and none will run. Safe to call twice.
+    // Stops and closes. Audio already received is handed over first (possibly on the calling thread);
+    // when it returns no handler is running and none will run. Safe to call twice.
     virtual void stop() = 0;
 };

@@ -2,7 +2,8 @@
 
 namespace {
 
-// What the stop discards is what the server still holds, so short fragments keep the recording's tail.
+// What the stop discards is what the server still holds, so short fragments keep the recording's tail;
+// buffers of the same length keep the work per buffer low whatever pieces the server sends.
 constexpr int fragmentMs = 20;
 
 } // namespace
@@ -41,6 +42,10 @@ std::optional<AudioInput::Error> PulseAudioInput::start(BufferHandler onBuffer, 
     const pa_channel_map* map = pa_channel_map_compatible(&m_source.channelMap, &spec) ? &m_source.channelMap : nullptr;
 
     m_connection->lock();
+    m_channels = int(spec.channels);
+    m_bufferFrames = qsizetype(pa_usec_to_bytes(fragmentMs * PA_USEC_PER_MSEC, &spec) / pa_frame_size(&spec));
+    m_gathered.clear();
+    m_gathered.reserve(size_t(2 * m_bufferFrames * m_channels));
     m_onBuffer = std::move(onBuffer);
     m_onEnd = std::move(onEnd);
     m_connection->onLost = [this] { endLocked(); };
@@ -72,6 +77,11 @@ void PulseAudioInput::stop()
     if (!m_connection)
         return;
     m_connection->lock();
+    // What has arrived belongs to the recording: the end of what was said.
+    if (m_capturing && m_stream) {
+        readLocked();
+        deliverGatheredLocked();
+    }
     m_capturing = false;
     m_connection->onLost = nullptr;
     if (m_stream) {
@@ -95,26 +105,53 @@ void PulseAudioInput::streamStateChanged(pa_stream* stream, void* self)
     input->m_connection->signalLocked();
 }
 
-void PulseAudioInput::streamReadable(pa_stream* stream, size_t, void* self)
+void PulseAudioInput::streamReadable(pa_stream*, size_t, void* self)
 {
-    auto* input = static_cast<PulseAudioInput*>(self);
-    const size_t frameBytes = pa_frame_size(pa_stream_get_sample_spec(stream));
-    while (input->m_capturing && pa_stream_readable_size(stream) > 0) {
+    static_cast<PulseAudioInput*>(self)->readLocked();
+}
+
+void PulseAudioInput::readLocked()
+{
+    const size_t frameBytes = pa_frame_size(pa_stream_get_sample_spec(m_stream));
+    // Peeking until the queue is empty: every call into libpulse costs a system call of its own.
+    while (m_capturing) {
         const void* data = nullptr;
         size_t bytes = 0;
-        if (pa_stream_peek(stream, &data, &bytes) < 0 || bytes == 0)
+        if (pa_stream_peek(m_stream, &data, &bytes) < 0 || bytes == 0)
             return;
         // A hole (no data) is skipped; the next fragment carries on.
-        if (data && input->m_onBuffer)
-            input->m_onBuffer(static_cast<const float*>(data), qsizetype(bytes / frameBytes));
-        pa_stream_drop(stream);
+        if (data)
+            gatherLocked(static_cast<const float*>(data), qsizetype(bytes / frameBytes));
+        pa_stream_drop(m_stream);
     }
+}
+
+void PulseAudioInput::gatherLocked(const float* samples, qsizetype frames)
+{
+    // Servers send what their source posts, often a few milliseconds at a time, whatever fragment size
+    // was asked for: the pieces are gathered, and a piece long enough on its own goes through uncopied.
+    if (m_gathered.empty() && frames >= m_bufferFrames) {
+        if (m_onBuffer)
+            m_onBuffer(samples, frames);
+        return;
+    }
+    m_gathered.insert(m_gathered.end(), samples, samples + frames * m_channels);
+    if (qsizetype(m_gathered.size()) >= m_bufferFrames * m_channels)
+        deliverGatheredLocked();
+}
+
+void PulseAudioInput::deliverGatheredLocked()
+{
+    if (!m_gathered.empty() && m_onBuffer)
+        m_onBuffer(m_gathered.data(), qsizetype(m_gathered.size()) / m_channels);
+    m_gathered.clear();
 }
 
 void PulseAudioInput::endLocked()
 {
     if (!m_capturing)
         return;
+    deliverGatheredLocked();
     m_capturing = false;
     if (m_onEnd)
         m_onEnd();

@@ -4,10 +4,11 @@
 #include "platform/pulse/PulseConnection.h"
 
 #include <memory>
+#include <vector>
 
 // The microphone through libpulse (PulseAudio, or PipeWire's PulseAudio server). Buffers come on
-// libpulse's loop thread. The stream never moves to another source: when its source goes away the
-// capture ends.
+// libpulse's loop thread, at least 20 ms each whatever pieces the server sends. The stream never
+// moves to another source: when its source goes away the capture ends.
 class PulseAudioInput final : public AudioInput
 {
 public:
@@ -22,6 +23,9 @@ public:
 private:
     static void streamStateChanged(pa_stream* stream, void* self);
     static void streamReadable(pa_stream* stream, size_t bytes, void* self);
+    void readLocked();
+    void gatherLocked(const float* samples, qsizetype frames);
+    void deliverGatheredLocked();
     void endLocked();
 
     PulseOptions m_options;
@@ -31,4 +35,7 @@ private:
     BufferHandler m_onBuffer;
     EndHandler m_onEnd;
     bool m_capturing = false; // between a successful start and stop or the end; loop lock held
+    std::vector<float> m_gathered; // pieces of the next buffer; loop lock held
+    qsizetype m_bufferFrames = 0;
+    int m_channels = 0;
 };
