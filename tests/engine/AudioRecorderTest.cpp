@@ -224,6 +224,54 @@ TEST(AudioRecorder, levelsReachTheCallbackOnTheNextTurnOfTheLoopUntilItIsCleared
     EXPECT_EQ(levels.size(), 1);
 }
 
+TEST(AudioRecorder, theEndOfWhatWasSaidReachesTheFile)
+{
+    // Silence, then a tone in the last 20 ms before the stop: the converter's filter holds about that
+    // much, so without its flush at stop the file would end in silence.
+    TempDir dir;
+    FakeAudioInput input;
+    AudioRecorder recorder(input, dir.path());
+    const auto started = recorder.startRecording();
+    ASSERT_TRUE(started.ok());
+    for (int i = 0; i < 50; ++i)
+        input.feed(buffer(2, 960, 0.0f));
+    input.feed(tone(2, 960, 0.5f));
+    ASSERT_EQ(recorder.stopRecording(), started.value());
+
+    const WavContents wav = readWav(started.value());
+    ASSERT_EQ(wav.samples.size(), 51u * 320u);
+    const std::vector<int16_t> last(wav.samples.end() - 300, wav.samples.end());
+    EXPECT_NEAR(rms(last), 0.5 / std::sqrt(2.0), 0.05);
+}
+
+TEST(AudioRecorder, oneLevelPerFiftyMillisecondsOfInputMeasuredOverAllOfIt)
+{
+    TempDir dir;
+    FakeAudioInput input;
+    AudioRecorder recorder(input, dir.path());
+    QList<float> levels;
+    recorder.onAudioLevel = [&](float level) { levels.append(level); };
+    ASSERT_TRUE(recorder.startRecording().ok());
+
+    // 10 ms buffers, as a server may send them: five make one level, half of them at RMS 0.15.
+    for (int i = 0; i < 4; ++i)
+        input.feed(buffer(2, 480, i % 2 ? 0.15f : 0.0f));
+    spinOnce();
+    EXPECT_TRUE(levels.isEmpty());
+    input.feed(buffer(2, 480, 0.15f));
+    spinOnce();
+    ASSERT_EQ(levels.size(), 1);
+    EXPECT_NEAR(levels[0], std::sqrt(3.0f / 5.0f), 1e-4);
+
+    // One second of 10 ms buffers gives 20 levels, not 100.
+    for (int i = 0; i < 100; ++i)
+        input.feed(buffer(2, 480, 0.075f));
+    spinOnce();
+    ASSERT_EQ(levels.size(), 21);
+    EXPECT_NEAR(levels.last(), 0.5f, 1e-4);
+    recorder.stopRecording();
+}
+
 TEST(AudioRecorder, aMicrophoneThatGoesAwayEndsTheRecordingWithWhatItHas)
 {
     TempDir dir;

@@ -14,7 +14,7 @@ const QByteArray noServer = "unix:/nonexistent/vumo-pulse/native";
 
 } // namespace
 
-TEST(PulseAudioInput, opensTheDefaultSourceInItsOwnFormatAndDeliversFloatBuffers)
+TEST(PulseAudioInput, opensTheDefaultSourceInItsOwnFormatAndDeliversFloatBuffersOfAtLeast20Ms)
 {
     VUMO_REQUIRE_TEST_PULSE_SERVER();
     PulseAudioInput input({TestPulseServer::address(), {}});
@@ -23,16 +23,20 @@ TEST(PulseAudioInput, opensTheDefaultSourceInItsOwnFormatAndDeliversFloatBuffers
     EXPECT_EQ(input.format().channels, 2);
 
     std::atomic<qint64> frames = 0;
+    std::atomic<qint64> shortest = 1 << 30;
     std::atomic<bool> heard = false;
     ASSERT_EQ(input.start(
                   [&](const float* samples, qsizetype count) {
                       frames += count;
+                      shortest = std::min<qint64>(shortest, count);
                       for (qsizetype i = 0; i < count * 2; ++i)
                           heard = heard || std::abs(samples[i]) > 0.05f;
                   },
                   [] {}),
               std::nullopt);
     EXPECT_TRUE(QTest::qWaitFor([&] { return frames > 24000 && heard; }, 5000));
+    // The test server sends pieces of a few milliseconds; they come gathered.
+    EXPECT_GE(shortest, 960);
     input.stop();
     const qint64 afterStop = frames;
     input.stop();
