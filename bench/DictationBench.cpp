@@ -1,5 +1,7 @@
 // The client's own latency of one dictation: from the stop call to the paste key stroke, with a
-// stand-in service on loopback that answers at once and no rewriting. Split into stop to upload
+// stand-in service on loopback that answers at once and no rewriting. The stand-in offers the segment
+// size of an Ethernet path: on loopback's 64 KiB segments the upload would wait for delayed ACKs, which
+// no network shows. Goal: under 5 ms median for 3 s of audio. Split into stop to upload
 // (the transcription call), upload to reply (the reply handed to the state machine) and reply to
 // paste. The recording is fed through a microphone of known length, so 30 s of audio takes no 30 s.
 // Prints medians in milliseconds; the 0.4 s clipboard restore comes after the paste and is not counted.
@@ -98,7 +100,7 @@ Split measure(double seconds, int runs)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("recordings");
-    StandInService service;
+    StandInService service(StandInService::Link::ethernet);
     StandInService::Answer answer;
     answer.body = R"({"text":"dette er en prøve på diktering, og teksten skal komme frem","detectedLanguage":"no"})";
     service.script("POST", "/api/transcribe", answer);
@@ -165,7 +167,10 @@ int main(int argc, char** argv)
                       median(s.stopToUpload), median(s.uploadToReply), median(s.replyToPaste), median(s.total));
         rows.append(QString::fromLatin1(row));
     }
-    std::printf("\nmedian ms                 stop->upload  upload->reply  reply->paste  stop->paste\n");
+    std::printf("\nStand-in service on loopback with the segments of an Ethernet path (TCP_MAXSEG %d bytes); "
+                "goal: stop->paste under 5 ms for 3 s of audio\n",
+                StandInService::ethernetSegmentBytes);
+    std::printf("median ms                 stop->upload  upload->reply  reply->paste  stop->paste\n");
     for (const QString& row : rows)
         std::printf("%s\n", row.toLatin1().constData());
     return 0;

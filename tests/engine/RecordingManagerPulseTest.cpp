@@ -13,7 +13,7 @@
 #include <QNetworkAccessManager>
 
 // Whole dictations on the private audio server, whose default microphone speaks, against the
-// stand-in service; the usage increment goes through the real sync layer.
+// stand-in service with the segments of a network path; the usage increment goes through the real sync layer.
 
 namespace {
 
@@ -27,7 +27,8 @@ protected:
         VUMO_REQUIRE_TEST_PULSE_SERVER();
         input = std::make_unique<PulseAudioInput>(PulseOptions{TestPulseServer::address(), {}});
         microphone = std::make_unique<PulseMicrophoneAccess>(PulseOptions{TestPulseServer::address(), {}});
-        rig = std::make_unique<RecordingRig>(*input, clock, std::chrono::milliseconds(1500), microphone.get());
+        rig = std::make_unique<RecordingRig>(*input, clock, std::chrono::milliseconds(1500), microphone.get(),
+                                             StandInService::Link::ethernet);
         sync = std::make_unique<SyncManager>(
             SyncManager::Collaborators{rig->settings, rig->history, network, [this] { return rig->token; },
                                        [this] { return rig->token.has_value(); }, rig->service.baseUrl()});

@@ -46,12 +46,13 @@ public:
 };
 
 // Everything a RecordingManager works with: the real recorder on `input`, the real client against a
-// stand-in service, the real pipeline and history, an in-memory clipboard and key stroke recorder.
+// stand-in service (on `link`), the real pipeline and history, an in-memory clipboard and key stroke recorder.
 struct RecordingRig
 {
     RecordingRig(AudioInput& input, Clock& clock, std::chrono::milliseconds timeout = std::chrono::seconds(10),
-                 MicrophoneAccess* realMicrophone = nullptr)
-        : standard(Defaults::standardDomain, dir.filePath("config"))
+                 MicrophoneAccess* realMicrophone = nullptr, StandInService::Link link = StandInService::Link::loopback)
+        : service(link)
+        , standard(Defaults::standardDomain, dir.filePath("config"))
         , keyboard(Defaults::hiToolboxDomain, dir.filePath("config"))
         , settings(standard, keyboard)
         , recorder(input, recordingsPath())

@@ -10,6 +10,10 @@
 #include <mutex>
 #include <thread>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace {
 
 QByteArray bytes(const std::string& s)
@@ -168,10 +172,18 @@ const StandInService::FormPart* StandInService::Request::formPart(const QByteArr
     return nullptr;
 }
 
-StandInService::StandInService()
+StandInService::StandInService(Link link)
     : m(std::make_unique<State>())
 {
     m->server.set_tcp_nodelay(true);
+    if (link == Link::ethernet) {
+        // Set on the listening socket, the segment size is what it offers every client it accepts.
+        m->server.set_socket_options([](socket_t socket) {
+            httplib::default_socket_options(socket);
+            const int segment = ethernetSegmentBytes;
+            setsockopt(socket, IPPROTO_TCP, TCP_MAXSEG, &segment, sizeof segment);
+        });
+    }
     // One request per connection ("Connection: close"), so no worker idles on a kept-alive connection
     // when the service stops. The time-out also bounds the wait for a new connection's first request:
     // at 0 s cpp-httplib gives a client only 10 ms to start sending, and drops slower ones under load.

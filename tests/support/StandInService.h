@@ -58,7 +58,13 @@ public:
         const FormPart* formPart(const QByteArray& name) const;
     };
 
-    StandInService();
+    // How the connections behave. On loopback a TCP segment holds 64 KiB, so a client that writes its
+    // body in 16 KiB pieces without TCP_NODELAY (Qt) waits for a delayed ACK after each piece: a stall
+    // that a network path does not show. `ethernet` gives the segments of one (at most 1448 bytes).
+    enum class Link { loopback, ethernet };
+    static constexpr int ethernetSegmentBytes = 1448;
+
+    explicit StandInService(Link link = Link::loopback);
     ~StandInService();
     StandInService(const StandInService&) = delete;
     StandInService& operator=(const StandInService&) = delete;

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 // Waits for a reply sent through Qt directly, so these checks do not lean on our own client code.
@@ -124,4 +129,34 @@ TEST(StandInService, stopsWhileAnAnswerIsHeldOrEndless)
     } // the destructor must return
     for (QNetworkReply* reply : replies)
         finish(reply);
+}
+
+TEST(StandInService, anEthernetLinkOffersTheSegmentSizeOfANetworkPath)
+{
+    struct Case
+    {
+        const char* name;
+        StandInService::Link link;
+        bool ethernetSized;
+    };
+    for (const Case& c : {Case{"loopback", StandInService::Link::loopback, false},
+                          Case{"ethernet", StandInService::Link::ethernet, true}}) {
+        SCOPED_TRACE(c.name);
+        StandInService service(c.link);
+        const int client = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_GE(client, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(quint16(service.port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        int segment = 0;
+        socklen_t size = sizeof segment;
+        ASSERT_EQ(::getsockopt(client, IPPROTO_TCP, TCP_MAXSEG, &segment, &size), 0);
+        ::close(client);
+        if (c.ethernetSized)
+            EXPECT_LE(segment, StandInService::ethernetSegmentBytes);
+        else
+            EXPECT_GT(segment, 16 * 1024);
+    }
 }
