@@ -5,6 +5,10 @@ namespace {
 // What the stop discards is what the server still holds, so short fragments keep the recording's tail;
 // buffers of the same length keep the work per buffer low whatever pieces the server sends.
 constexpr int fragmentMs = 20;
+// A wake-up of the capture thread costs more than handling what came meanwhile, and nothing needs the
+// audio sooner than 20 times a second (the level meter's rate), so the loop waits for the server no
+// more often than that.
+constexpr int pacingMs = 50;
 
 } // namespace
 
@@ -79,6 +83,8 @@ void PulseAudioInput::stop()
     m_connection->lock();
     // What has arrived belongs to the recording: the end of what was said.
     if (m_capturing && m_stream) {
+        m_connection->setPacingLocked(0);
+        m_connection->drainLocked();
         readLocked();
         deliverGatheredLocked();
     }
@@ -131,8 +137,7 @@ void PulseAudioInput::gatherLocked(const float* samples, qsizetype frames)
     // Servers send what their source posts, often a few milliseconds at a time, whatever fragment size
     // was asked for: the pieces are gathered, and a piece long enough on its own goes through uncopied.
     if (m_gathered.empty() && frames >= m_bufferFrames) {
-        if (m_onBuffer)
-            m_onBuffer(samples, frames);
+        deliverLocked(samples, frames);
         return;
     }
     m_gathered.insert(m_gathered.end(), samples, samples + frames * m_channels);
@@ -140,10 +145,19 @@ void PulseAudioInput::gatherLocked(const float* samples, qsizetype frames)
         deliverGatheredLocked();
 }
 
+void PulseAudioInput::deliverLocked(const float* samples, qsizetype frames)
+{
+    if (m_onBuffer)
+        m_onBuffer(samples, frames);
+    // The first buffer goes out as soon as it is complete, for a quick start; the loop is paced after it.
+    if (m_capturing)
+        m_connection->setPacingLocked(pacingMs);
+}
+
 void PulseAudioInput::deliverGatheredLocked()
 {
-    if (!m_gathered.empty() && m_onBuffer)
-        m_onBuffer(m_gathered.data(), qsizetype(m_gathered.size()) / m_channels);
+    if (!m_gathered.empty())
+        deliverLocked(m_gathered.data(), qsizetype(m_gathered.size()) / m_channels);
     m_gathered.clear();
 }
 

@@ -25,6 +25,7 @@ private:
     static void streamReadable(pa_stream* stream, size_t bytes, void* self);
     void readLocked();
     void gatherLocked(const float* samples, qsizetype frames);
+    void deliverLocked(const float* samples, qsizetype frames);
     void deliverGatheredLocked();
     void endLocked();
 

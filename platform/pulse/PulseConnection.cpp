@@ -1,5 +1,9 @@
 #include "platform/pulse/PulseConnection.h"
 
+#include <algorithm>
+
+#include <poll.h>
+
 namespace {
 
 AudioInput::Error serverUnavailable()
@@ -23,31 +27,93 @@ struct TimeOut
 } // namespace
 
 PulseConnection::PulseConnection()
-    : m_loop(pa_threaded_mainloop_new())
-{ }
+    : m_loop(pa_mainloop_new())
+{
+    if (m_loop)
+        pa_mainloop_set_poll_func(m_loop, &PulseConnection::pollUnlocked, this);
+}
 
 PulseConnection::~PulseConnection()
 {
     if (!m_loop)
         return;
-    lock();
-    m_closing = true;
-    if (m_context) {
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        m_context = nullptr;
+    if (m_thread.joinable()) {
+        lock();
+        m_closing = true;
+        if (m_context) {
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+            m_context = nullptr;
+        }
+        pa_mainloop_quit(m_loop, 0);
+        unlock();
+        m_thread.join();
     }
-    unlock();
-    pa_threaded_mainloop_stop(m_loop);
-    pa_threaded_mainloop_free(m_loop);
+    pa_mainloop_free(m_loop);
+}
+
+void PulseConnection::run()
+{
+    std::lock_guard held(m_mutex);
+    int result = 0;
+    pa_mainloop_run(m_loop, &result);
+}
+
+void PulseConnection::lock()
+{
+    {
+        std::lock_guard guard(m_wakeMutex);
+        m_wakeWanted = true;
+    }
+    m_wake.notify_all();
+    m_mutex.lock();
+}
+
+int PulseConnection::pollUnlocked(pollfd* fds, unsigned long count, int timeoutMs, void* self)
+{
+    // Called by the loop with its lock held; the lock is let go only while the loop waits.
+    auto* connection = static_cast<PulseConnection*>(self);
+    int ready = ::poll(fds, count, 0);
+    if (ready != 0 || timeoutMs == 0)
+        return ready;
+    ++connection->m_idleTurns;
+    connection->signalLocked();
+    const int pacingMs = connection->m_pacingMs;
+    connection->m_mutex.unlock();
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    const auto deadline = timeoutMs < 0 ? Clock::time_point::max() : start + std::chrono::milliseconds(timeoutMs);
+    if (pacingMs > 0) {
+        // Whatever the server sends meanwhile waits in the socket and is handled in one go.
+        std::unique_lock guard(connection->m_wakeMutex);
+        const auto restUntil = std::min(deadline, connection->m_lastWake + std::chrono::milliseconds(pacingMs));
+        connection->m_wake.wait_until(guard, restUntil, [connection] { return connection->m_wakeWanted; });
+        connection->m_wakeWanted = false;
+    }
+    int remainingMs = -1;
+    if (timeoutMs >= 0)
+        remainingMs = int(std::max<qint64>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+    ready = ::poll(fds, count, remainingMs);
+    connection->m_lastWake = Clock::now();
+    connection->m_mutex.lock();
+    return ready;
+}
+
+bool PulseConnection::drainLocked(int timeoutMs)
+{
+    const quint64 turns = m_idleTurns;
+    return waitLocked([this, turns] { return m_idleTurns > turns; }, timeoutMs);
 }
 
 std::optional<AudioInput::Error> PulseConnection::connect(const QByteArray& server)
 {
-    if (!m_loop || pa_threaded_mainloop_start(m_loop) < 0)
+    if (!m_loop || m_thread.joinable())
         return serverUnavailable();
+    m_thread = std::thread([this] { run(); });
     lock();
-    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "Vumo");
+    m_context = pa_context_new(pa_mainloop_get_api(m_loop), "Vumo");
     if (!m_context) {
         unlock();
         return serverUnavailable();
@@ -90,9 +156,9 @@ bool PulseConnection::waitLocked(const std::function<bool()>& done, int timeoutM
         },
         &timeOut);
     while (!done() && !timeOut.expired)
-        pa_threaded_mainloop_wait(m_loop);
+        m_signal.wait(m_mutex);
     if (timer)
-        pa_threaded_mainloop_get_api(m_loop)->time_free(timer);
+        pa_mainloop_get_api(m_loop)->time_free(timer);
     return done();
 }
 
