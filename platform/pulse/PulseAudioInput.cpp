@@ -83,7 +83,6 @@ void PulseAudioInput::stop()
     m_connection->lock();
     // What has arrived belongs to the recording: the end of what was said.
     if (m_capturing && m_stream) {
-        m_connection->setPacingLocked(0);
         m_connection->drainLocked();
         readLocked();
         deliverGatheredLocked();

@@ -103,7 +103,10 @@ int PulseConnection::pollUnlocked(pollfd* fds, unsigned long count, int timeoutM
 
 bool PulseConnection::drainLocked(int timeoutMs)
 {
+    // The loop comes round at once (not at the next piece of audio) and counts a turn only once it
+    // finds nothing more waiting; a paced rest already ended with our lock().
     const quint64 turns = m_idleTurns;
+    pa_mainloop_wakeup(m_loop);
     return waitLocked([this, turns] { return m_idleTurns > turns; }, timeoutMs);
 }
 
