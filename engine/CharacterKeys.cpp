@@ -26,14 +26,19 @@ icu::BreakIterator* characterIterator()
     return iterator.get();
 }
 
-icu::UnicodeString composed(const icu::UnicodeString& text)
+icu::UnicodeString normalized(const icu::UnicodeString& text, const icu::Normalizer2* (*form)(UErrorCode&))
 {
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    const icu::Normalizer2* normalizer = form(status);
     if (U_FAILURE(status))
         return text;
-    icu::UnicodeString out = nfc->normalize(text, status);
+    icu::UnicodeString out = normalizer->normalize(text, status);
     return U_SUCCESS(status) ? out : text;
+}
+
+icu::UnicodeString composed(const icu::UnicodeString& text)
+{
+    return normalized(text, &icu::Normalizer2::getNFCInstance);
 }
 
 } // namespace
@@ -128,7 +133,10 @@ void appendCaselessKey(const icu::UnicodeString& text, int32_t start, int32_t en
             return;
         }
     }
-    icu::UnicodeString folded(text, start, end - start);
+    // Folded after decomposing: folding can turn a mark into a letter (U+0345 into iota), and then only
+    // the canonical order of the marks gives equivalent texts the same key.
+    icu::UnicodeString folded = normalized(icu::UnicodeString(text, start, end - start),
+                                           &icu::Normalizer2::getNFDInstance);
     folded.foldCase(U_FOLD_CASE_DEFAULT);
     const icu::UnicodeString keyed = composed(folded);
     key.append(keyed.getBuffer(), size_t(keyed.length()));

@@ -17,8 +17,8 @@ bool isLetterOrDigit(const icu::UnicodeString& text, int32_t offset);
 
 // One character: NFC of its text.
 icu::UnicodeString canonicalKey(const icu::UnicodeString& character);
-// Appends the key of the character [start, end) of `text` for matching that ignores case: NFC of its
-// full case folding.
+// Appends the key of the character [start, end) of `text` for matching that ignores case: NFC of the
+// full case folding of its NFD, so canonically equivalent characters have one key.
 void appendCaselessKey(const icu::UnicodeString& text, int32_t start, int32_t end, std::u16string& key);
 
 // Whether a code point always stands alone as a character: a break lies on both sides of it whatever its

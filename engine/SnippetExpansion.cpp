@@ -1,10 +1,12 @@
 #include "engine/SnippetExpansion.h"
 
 #include "engine/CharacterKeys.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "engine/UnicodeText.h"
 #include "platform/Defaults.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -107,6 +109,43 @@ private:
     std::vector<int32_t> m_characterAt; // per key offset: the character that begins there, else -1
 };
 
+// The parts of an expansion: "$0" stands for the matched text.
+struct ExpansionText
+{
+    icu::UnicodeString text;
+    int64_t literalLength = 0; // without the "$0"s
+    int64_t matchCopies = 0;   // how many "$0" it holds
+};
+
+ExpansionText expansionFrom(const QString& expansion)
+{
+    ExpansionText made{toIcu(expansion)};
+    const icu::UnicodeString& text = made.text;
+    for (int32_t i = 0; i < text.length(); ++i) {
+        if (text.charAt(i) == u'$' && i + 1 < text.length() && text.charAt(i + 1) == u'0') {
+            ++made.matchCopies;
+            ++i;
+        } else {
+            ++made.literalLength;
+        }
+    }
+    return made;
+}
+
+// Whether the text would be longer than `cap` with every range replaced, worked out before anything is
+// built. Stops counting once past it, so the count itself stays small.
+bool growsPast(int64_t cap, int32_t textLength, const std::vector<std::pair<int32_t, int32_t>>& ranges,
+               const ExpansionText& expansion)
+{
+    int64_t length = textLength;
+    for (const auto& [first, last] : ranges) {
+        length += expansion.literalLength + (expansion.matchCopies - 1) * int64_t(last - first);
+        if (length > cap)
+            return true;
+    }
+    return false;
+}
+
 // "$0" is the matched text; every other character, "$" and "\" included, is taken as it stands.
 void appendExpansion(icu::UnicodeString& out, const icu::UnicodeString& expansion, const icu::UnicodeString& text,
                      std::pair<int32_t, int32_t> match)
@@ -143,15 +182,16 @@ class SnippetExpansion::Snippets
 public:
     struct Entry
     {
+        QString triggerText;
         Trigger trigger;
-        icu::UnicodeString expansion;
+        ExpansionText expansion;
     };
 
     explicit Snippets(const QList<SnippetEntry>& snippets)
     {
         for (const SnippetEntry& snippet : snippets) {
             if (std::optional<Trigger> trigger = triggerFrom(snippet.trigger))
-                entries.push_back({std::move(*trigger), toIcu(snippet.expansion)});
+                entries.push_back({snippet.trigger, std::move(*trigger), expansionFrom(snippet.expansion)});
         }
     }
 
@@ -168,6 +208,8 @@ QString SnippetExpansion::apply(const QString& text) const
     const std::shared_ptr<const Snippets> snippets
         = m_snippets.get([&store] { return ContentMemo<Snippets>::Texts{store.string(Settings::snippetsKey)}; },
                          [this] { return Snippets(m_settings.snippets()); });
+    // A list from the service may chain snippets that double the text at each step.
+    const int64_t cap = std::max<int64_t>(minimumLengthCap, inputLengthFactor * int64_t(text.size()));
     icu::UnicodeString current = toIcu(text);
     bool changed = false;
     std::optional<SearchText> search; // rebuilt only after a snippet changed the text
@@ -177,8 +219,14 @@ QString SnippetExpansion::apply(const QString& text) const
         const auto ranges = search->find(snippet.trigger);
         if (ranges.empty())
             continue;
+        if (growsPast(cap, current.length(), ranges, snippet.expansion)) {
+            logLine(QStringLiteral("🔧 [TextProcessor] Snippet '") + snippet.triggerText
+                    + QStringLiteral("' not applied: the text would grow past ") + QString::number(cap)
+                    + QStringLiteral(" characters"));
+            continue;
+        }
         search.reset();
-        current = replaced(current, ranges, snippet.expansion);
+        current = replaced(current, ranges, snippet.expansion.text);
         changed = true;
     }
     return changed ? fromIcu(current) : text;

@@ -12,6 +12,11 @@ class Settings;
 class SnippetExpansion
 {
 public:
+    // No snippet may make the text longer than the larger of these (in UTF-16 units), so that a chain of
+    // snippets cannot grow a text without bound.
+    static constexpr qsizetype minimumLengthCap = 64 * 1024;
+    static constexpr qsizetype inputLengthFactor = 16;
+
     explicit SnippetExpansion(const Settings& settings);
 
     // Snippet after snippet in stored order, each on the text the earlier ones produced: every occurrence

@@ -1,5 +1,6 @@
 #include "engine/SnippetExpansion.h"
 
+#include "engine/Log.h"
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 #include "tests/support/QtPrinters.h"
@@ -27,6 +28,14 @@ struct ExpansionCase
     QString input;
     QString expected;
 };
+
+QString codePoints(const QString& text)
+{
+    QStringList hex;
+    for (const char32_t c : text.toUcs4())
+        hex.append(QString::number(c, 16));
+    return hex.join(u' ');
+}
 
 const SnippetEntry brb{"", "brb", "be right back"};
 const SnippetEntry sig{"", "sig", "Best regards"};
@@ -157,4 +166,52 @@ TEST_F(Expansion, hugeInputFinishes)
     EXPECT_EQ(expansion.apply(text), expected);
     const QString oneWord(1000000, u's');
     EXPECT_EQ(expansion.apply(oneWord), oneWord);
+}
+
+TEST_F(Expansion, chainThatWouldGrowPastTheCapStopsThere)
+{
+    // Snippet k expands to two copies of trigger k + 1: left alone, 30 of them make 2^30 copies.
+    QList<SnippetEntry> chain;
+    for (int k = 0; k < 30; ++k)
+        chain.append({"", QStringLiteral("t%1").arg(k), QStringLiteral("t%1 t%1").arg(k + 1)});
+    chain.append({"", "brb", "be right back"});
+    settings.setSnippets(chain);
+    LogCapture log;
+    const QString expanded = expansion.apply("t0 brb");
+    EXPECT_LE(expanded.size(), SnippetExpansion::minimumLengthCap);
+    EXPECT_TRUE(expanded.startsWith("t13 t13 ")); // doubling once more would pass the cap
+    EXPECT_TRUE(expanded.endsWith(" be right back")); // the later ones still apply
+    EXPECT_EQ(log.lines(), QStringList{"🔧 [TextProcessor] Snippet 't13' not applied: the text would grow past "
+                                       "65536 characters"});
+}
+
+TEST_F(Expansion, capGrowsWithTheInput)
+{
+    const QString input = QStringList(5000, "x").join(u' '); // 9,999 characters: the cap is 159,984
+    struct Case
+    {
+        int expansionLength;
+        bool applied;
+    };
+    for (const Case c : {Case{16, true}, Case{40, false}}) {
+        SCOPED_TRACE(c.expansionLength);
+        const QString expanded(c.expansionLength, u'y');
+        settings.setSnippets({{"", "x", expanded}});
+        EXPECT_EQ(expansion.apply(input), c.applied ? QStringList(5000, expanded).join(u' ') : input);
+    }
+}
+
+TEST_F(Expansion, canonicallyEquivalentMarkOrdersMatchEachOther)
+{
+    // Alpha with acute and ypogegrammeni (which folds to a letter, iota): precomposed, and with the two
+    // marks in either order.
+    const QString forms[] = {QString::fromUtf16(u"\u1FB4"), QString::fromUtf16(u"\u03B1\u0301\u0345"),
+                             QString::fromUtf16(u"\u03B1\u0345\u0301"), QString::fromUtf16(u"\u0386\u0345")};
+    for (const QString& trigger : forms) {
+        for (const QString& text : forms) {
+            SCOPED_TRACE(QString(codePoints(trigger) + " in " + codePoints(text)).toStdString());
+            settings.setSnippets({{"", trigger, "found"}});
+            EXPECT_EQ(expansion.apply("x " + text + " y"), "x found y");
+        }
+    }
 }
