@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // The system's log lines: UTF-8 text, one line each, to standard output, flushed. Any thread.
+// Control characters (C0, DEL, C1, U+2028, U+2029) are written as "\u" escapes, e.g. "\u001b".
 void logLine(const QString& line);
 
-// Tests: collects every line logged while it lives (lines still go to standard output too).
+// Tests: collects every line logged while it lives, as written (lines still go to standard output too).
 class LogCapture
 {
 public:

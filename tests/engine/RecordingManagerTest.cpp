@@ -70,13 +70,14 @@ TEST_F(RecordingManagerTest, oneDictationPastesStoresCountsAndLogsEveryStep)
     EXPECT_FALSE(rig.levels.isMonitoring());
     EXPECT_EQ(rig.manager.errorMessage(), std::nullopt);
     EXPECT_TRUE(rig.recordingFiles().isEmpty());
+    // The dictated line break is logged as an escape, so the log keeps one line per entry.
     for (const char* line :
          {"🎙️ [Flow] Recording started", "🎙️ [Flow] Recording stopped — duration: 0.5s",
           "⏱️ [Latency] Upload starting (+0ms after stop)", "⏱️ [Latency] Whisper complete (+0ms after stop)",
-          "🎙️ [Flow] Server returned text (21 chars, lang: no): \"  to ord  og\nen til  \"",
+          "🎙️ [Flow] Server returned text (21 chars, lang: no): \"  to ord  og\\u000aen til  \"",
           "⏱️ [Latency] Post-processing starting (+0ms after stop)",
           "⏱️ [Latency] Post-processing complete (+0ms after stop, processing took 0ms)",
-          "🎙️ [Flow] Processed text (16 chars): \"To ord og\nen til\"",
+          "🎙️ [Flow] Processed text (16 chars): \"To ord og\\u000aen til\"",
           "🎙️ [Flow] ✅ Text inserted + stats updated — TOTAL: 0ms"}) {
         SCOPED_TRACE(line);
         EXPECT_TRUE(logged(QString::fromUtf8(line)));
