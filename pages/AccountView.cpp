@@ -1,0 +1,440 @@
+#include "pages/AccountView.h"
+
+#include "account/AuthManager.h"
+#include "account/SyncManager.h"
+#include "app/shell/Card.h"
+#include "app/shell/Fonts.h"
+#include "app/shell/Icons.h"
+#include "app/shell/Palette.h"
+#include "app/shell/Spinner.h"
+#include "engine/RelativeTime.h"
+#include "engine/UnicodeText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString fallbackName = QStringLiteral("Vumo User");
+const QColor orange(255, 149, 0);
+const QColor signOutRed(255, 59, 48, 204); // red at opacity 0.8
+
+QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour)
+{
+    auto* label = new QLabel(text);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setForegroundRole(QPalette::WindowText); // inside a button it would take the button's text role
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QLabel* symbolLabel(const QString& symbol, int pixelSize, const QColor& colour)
+{
+    auto* label = new QLabel;
+    label->setPixmap(Icons::pixmap(symbol, pixelSize, colour, qApp->devicePixelRatio()));
+    label->setFixedSize(pixelSize, pixelSize);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+QHBoxLayout* row(int spacing)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QVBoxLayout* column(QWidget* owner, int spacing)
+{
+    auto* layout = new QVBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+// A filled circle with its content centred on it: the avatars.
+class Disc final : public QWidget
+{
+public:
+    Disc(int side, QColor fill, QWidget* content)
+        : m_fill(fill)
+    {
+        setFixedSize(side, side);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content, 0, Qt::AlignCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_fill);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor m_fill;
+};
+
+// A plain button drawn as its own content on a shape: a capsule (radius < 0) or a rounded rectangle,
+// optionally outlined. Disabled, it fades as a whole.
+class ContentButton final : public QAbstractButton
+{
+public:
+    struct Look
+    {
+        QColor fill;
+        int radius = -1;
+        QColor stroke = Qt::transparent;
+    };
+
+    explicit ContentButton(Look look)
+        : m_look(look)
+        , m_row(new QHBoxLayout(this))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+    QHBoxLayout* content() const { return m_row; }
+    QSize sizeHint() const override { return m_row->totalSizeHint(); }
+    QSize minimumSizeHint() const override { return m_row->totalMinimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const qreal radius = m_look.radius < 0 ? shape.height() / 2 : m_look.radius;
+        painter.setPen(m_look.stroke.alpha() > 0 ? QPen(m_look.stroke, 1.0) : QPen(Qt::NoPen));
+        painter.setBrush(m_look.fill);
+        painter.drawRoundedRect(shape, radius, radius);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange) {
+            if (isEnabled()) {
+                setGraphicsEffect(nullptr);
+            } else {
+                auto* faded = new QGraphicsOpacityEffect;
+                faded->setOpacity(0.4);
+                setGraphicsEffect(faded);
+            }
+        }
+        QAbstractButton::changeEvent(event);
+    }
+
+private:
+    Look m_look;
+    QHBoxLayout* m_row;
+};
+
+Card* card()
+{
+    return new Card(14, 18);
+}
+
+// A text that takes the width of its one line, up to its maximum width and as far as there is room,
+// and wraps below that, its lines centred.
+class WrappingLabel final : public QLabel
+{
+public:
+    WrappingLabel(const QFont& font, const QColor& colour, int maxWidth = QWIDGETSIZE_MAX)
+    {
+        setFont(font);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        setPalette(palette);
+        setForegroundRole(QPalette::WindowText);
+        setWordWrap(true);
+        setAlignment(Qt::AlignHCenter);
+        setMaximumWidth(maxWidth);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QSize sizeHint() const override
+    {
+        const int width = std::min(fontMetrics().horizontalAdvance(text()) + 1, maximumWidth());
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int width = std::min(fontMetrics().averageCharWidth() * 12, sizeHint().width());
+        return {width, heightForWidth(width)};
+    }
+};
+
+// `content` centred in the width there is.
+QHBoxLayout* centred(QWidget* content, int spacing = 0)
+{
+    QHBoxLayout* layout = row(spacing);
+    layout->addStretch();
+    layout->addWidget(content);
+    layout->addStretch();
+    return layout;
+}
+
+} // namespace
+
+AccountView::AccountView(AuthManager& authManager, SyncManager& syncManager, QWidget* parent)
+    : QScrollArea(parent)
+    , m_authManager(authManager)
+    , m_syncManager(syncManager)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    QPalette background = page->palette();
+    background.setColor(QPalette::Window, Palette::pageBackground());
+    page->setPalette(background);
+    auto* stack = new QVBoxLayout(page);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(24);
+    stack->addWidget(textLabel(QStringLiteral("Account"), Fonts::rounded(24), Palette::textPrimary()));
+    m_signedIn = buildSignedIn();
+    m_signedOut = buildSignedOut();
+    stack->addWidget(m_signedIn);
+    stack->addWidget(m_signedOut);
+    stack->addStretch();
+    setWidget(page);
+
+    connect(&m_authManager, &AuthManager::isLoggedInChanged, this, &AccountView::render);
+    connect(&m_authManager, &AuthManager::currentUserChanged, this, &AccountView::render);
+    connect(&m_authManager, &AuthManager::isLoadingChanged, this, &AccountView::render);
+    connect(&m_authManager, &AuthManager::isExchangingChanged, this, &AccountView::render);
+    connect(&m_authManager, &AuthManager::authErrorChanged, this, &AccountView::render);
+    connect(&m_syncManager, &SyncManager::isSyncingChanged, this, &AccountView::render);
+    connect(&m_syncManager, &SyncManager::lastSyncDateChanged, this, &AccountView::render);
+    render();
+}
+
+QString AccountView::accountInitials(const std::optional<VumoUser>& user)
+{
+    QString source = fallbackName;
+    if (user && user->name)
+        source = *user->name;
+    else if (user && user->email)
+        source = *user->email;
+    const icu::UnicodeString text = UnicodeText::toIcu(source);
+    if (text.isEmpty())
+        return QString();
+    // A whole character: an accented letter or an emoji stays in one piece.
+    const icu::UnicodeString first(text, 0, UnicodeText::characterLength(text, 0));
+    return UnicodeText::fromIcu(UnicodeText::upperCased(first));
+}
+
+QString AccountView::displayName(const std::optional<VumoUser>& user)
+{
+    return user && user->name ? *user->name : fallbackName;
+}
+
+QString AccountView::syncStatusLine(const std::optional<QDateTime>& lastSyncDate, const QDateTime& now,
+                                    const QLocale& locale)
+{
+    if (!lastSyncDate)
+        return QStringLiteral("Auto-sync enabled");
+    return QStringLiteral("Synced ") + abbreviatedRelativeTime(*lastSyncDate, now, locale)
+        + QStringLiteral(" · Auto-sync on");
+}
+
+void AccountView::showEvent(QShowEvent* event)
+{
+    render(); // the relative time is told anew each time the page is shown
+    QScrollArea::showEvent(event);
+}
+
+QWidget* AccountView::buildSignedIn()
+{
+    auto* signedIn = new QWidget;
+    QVBoxLayout* layout = column(signedIn, 24);
+    layout->addWidget(profileCard());
+    layout->addWidget(syncCard());
+
+    auto* signOut = new ContentButton({Qt::white, 14, Palette::mutedFill()});
+    signOut->setAccessibleName(QStringLiteral("Sign Out"));
+    QHBoxLayout* content = signOut->content();
+    content->setContentsMargins(14, 14, 14, 14);
+    content->setSpacing(8);
+    content->addStretch();
+    content->addWidget(symbolLabel(QStringLiteral("rectangle.portrait.and.arrow.right"), 13, signOutRed));
+    content->addWidget(textLabel(QStringLiteral("Sign Out"), Fonts::text(14, QFont::Medium), signOutRed));
+    content->addStretch();
+    connect(signOut, &QAbstractButton::clicked, this, [this] { m_authManager.signOut(); });
+    m_signOutButton = signOut;
+    layout->addWidget(signOut);
+    return signedIn;
+}
+
+QWidget* AccountView::buildSignedOut()
+{
+    auto* signedOut = new QWidget;
+    QVBoxLayout* layout = column(signedOut, 24);
+    layout->addWidget(signInCard());
+    layout->addWidget(signedOutCard());
+    return signedOut;
+}
+
+QWidget* AccountView::accountSectionHeader(const QString& systemImage, const QString& title)
+{
+    auto* header = new QWidget;
+    QHBoxLayout* layout = row(8);
+    header->setLayout(layout);
+    layout->addWidget(symbolLabel(systemImage, 14, Palette::accent()));
+    layout->addWidget(textLabel(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary()));
+    layout->addStretch();
+    return header;
+}
+
+QWidget* AccountView::profileCard()
+{
+    Card* profile = card();
+    QHBoxLayout* layout = row(14);
+    profile->body()->addLayout(layout);
+    m_initials = textLabel(QString(), Fonts::rounded(20), Qt::white);
+    layout->addWidget(new Disc(48, Palette::accent(), m_initials));
+    auto* lines = new QWidget;
+    QVBoxLayout* text = column(lines, 4);
+    m_name = textLabel(QString(), Fonts::text(16, QFont::DemiBold), Palette::textPrimary());
+    m_email = textLabel(QString(), Fonts::text(13), Palette::textSecondary());
+    text->addWidget(m_name);
+    text->addWidget(m_email);
+    layout->addWidget(lines);
+    layout->addStretch();
+    return profile;
+}
+
+QWidget* AccountView::syncCard()
+{
+    Card* sync = card();
+    sync->body()->setSpacing(14);
+    sync->body()->addWidget(accountSectionHeader(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Sync")));
+    QHBoxLayout* layout = row(8);
+    sync->body()->addLayout(layout);
+    auto* lines = new QWidget;
+    QVBoxLayout* text = column(lines, 4);
+    text->addWidget(textLabel(QStringLiteral("Dictionary & Snippets"), Fonts::text(14, QFont::Medium),
+                              Palette::textPrimary()));
+    m_syncStatus = textLabel(QString(), Fonts::text(12), Palette::textSecondary());
+    text->addWidget(m_syncStatus);
+    layout->addWidget(lines);
+    layout->addStretch();
+
+    auto* syncNow = new ContentButton({Palette::accentLight()});
+    syncNow->setAccessibleName(QStringLiteral("Sync Now"));
+    QHBoxLayout* content = syncNow->content();
+    content->setContentsMargins(12, 6, 12, 6);
+    content->setSpacing(4);
+    m_syncNowSpinner = new Spinner(Palette::accent(), 12);
+    m_syncNowIcon = symbolLabel(QStringLiteral("arrow.clockwise"), 12, Palette::accent());
+    content->addWidget(m_syncNowSpinner);
+    content->addWidget(m_syncNowIcon);
+    content->addWidget(textLabel(QStringLiteral("Sync Now"), Fonts::text(12, QFont::Medium), Palette::accent()));
+    connect(syncNow, &QAbstractButton::clicked, this, [this] { m_syncManager.syncAll(); });
+    m_syncNowButton = syncNow;
+    layout->addWidget(syncNow, 0, Qt::AlignVCenter);
+    return sync;
+}
+
+QWidget* AccountView::signInCard()
+{
+    Card* signIn = card();
+    QVBoxLayout* layout = signIn->body();
+    layout->setContentsMargins(18, 28, 18, 28); // the card's 18 and the stack's own 10 above and below
+    layout->setSpacing(20);
+    QColor faintAccent = Palette::accent();
+    faintAccent.setAlphaF(0.4f);
+    layout->addWidget(symbolLabel(QStringLiteral("person.circle"), 48, faintAccent), 0, Qt::AlignHCenter);
+
+    auto* heading = new QWidget;
+    QVBoxLayout* text = column(heading, 6);
+    text->addWidget(textLabel(QStringLiteral("Sign in to Vumo"), Fonts::rounded(18), Palette::textPrimary()), 0,
+                    Qt::AlignHCenter);
+    auto* explanation = new WrappingLabel(Fonts::text(14), Palette::textSecondary(), 350);
+    explanation->setText(
+        QStringLiteral("Sign in with your Apple ID to sync your dictionary and settings across your devices."));
+    text->addLayout(centred(explanation));
+    layout->addWidget(heading);
+
+    // Text only: no icon theme ships the trademarked logo.
+    auto* button = new ContentButton({Qt::black, 8});
+    button->setAccessibleName(QStringLiteral("Sign in with Apple"));
+    button->setFixedSize(260, 44);
+    QHBoxLayout* content = button->content();
+    content->setContentsMargins(0, 0, 0, 0);
+    content->addWidget(textLabel(QStringLiteral("Sign in with Apple"), Fonts::text(16, QFont::Medium), Qt::white), 0,
+                       Qt::AlignCenter);
+    connect(button, &QAbstractButton::clicked, this, [this] { m_authManager.signInWithApple(); });
+    m_signInButton = button;
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+
+    m_signInSpinner = new Spinner(Palette::textSecondary(), 16);
+    layout->addWidget(m_signInSpinner, 0, Qt::AlignHCenter);
+
+    m_errorRow = new QWidget;
+    QHBoxLayout* error = row(6);
+    error->setContentsMargins(12, 0, 12, 0);
+    m_errorRow->setLayout(error);
+    error->addStretch();
+    error->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 12, orange));
+    m_errorText = new WrappingLabel(Fonts::text(12), orange);
+    error->addWidget(m_errorText);
+    error->addStretch();
+    layout->addWidget(m_errorRow);
+    return signIn;
+}
+
+QWidget* AccountView::signedOutCard()
+{
+    Card* signedOut = card();
+    QHBoxLayout* layout = row(14);
+    signedOut->body()->addLayout(layout);
+    QColor placeholder = Palette::textSecondary();
+    placeholder.setAlphaF(0.2f);
+    layout->addWidget(
+        new Disc(48, placeholder, symbolLabel(QStringLiteral("person.circle"), 24, Palette::textSecondary())));
+    layout->addWidget(textLabel(QStringLiteral("Not signed in"), Fonts::text(16, QFont::DemiBold),
+                                Palette::textPrimary()));
+    layout->addStretch();
+    return signedOut;
+}
+
+void AccountView::render()
+{
+    const bool signedIn = m_authManager.isLoggedIn();
+    m_signedIn->setVisible(signedIn);
+    m_signedOut->setVisible(!signedIn);
+
+    const std::optional<VumoUser> user = m_authManager.currentUser();
+    m_initials->setText(accountInitials(user));
+    m_name->setText(displayName(user));
+    m_email->setVisible(user && user->email);
+    m_email->setText(user && user->email ? *user->email : QString());
+
+    const bool syncing = m_syncManager.isSyncing();
+    m_syncStatus->setText(syncStatusLine(m_syncManager.lastSyncDate(), QDateTime::currentDateTime()));
+    m_syncNowButton->setEnabled(!syncing);
+    m_syncNowSpinner->setVisible(syncing);
+    m_syncNowIcon->setVisible(!syncing);
+
+    // A new press may start over while the browser is out; the exchange itself is not interrupted.
+    m_signInButton->setEnabled(!m_authManager.isExchanging());
+    m_signInSpinner->setVisible(m_authManager.isLoading());
+    const std::optional<QString> error = m_authManager.authError();
+    m_errorRow->setVisible(error.has_value());
+    m_errorText->setText(error.value_or(QString()));
+}
