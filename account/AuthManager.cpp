@@ -12,7 +12,6 @@
 #include <QStringDecoder>
 #include <QUrlQuery>
 #include <QUuid>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -126,10 +125,6 @@ AuthManager::AuthManager(Collaborators with, QObject* parent)
     refreshUser();
 }
 
-AuthManager::~AuthManager()
-{
-    m_storing.waitForFinished();
-}
 
 std::optional<QString> AuthManager::loadToken() const
 {
@@ -465,30 +460,19 @@ void AuthManager::handleExchangeResponse(quint64 attempt, const ServiceRequest::
         endAttempt(attempt, Message::unreadable);
         return;
     }
-    storeSession(attempt, token.toString(), *record);
-}
-
-void AuthManager::storeSession(quint64 attempt, const QString& token, const VumoUser& user)
-{
-    // The secret service may keep a call waiting (a locked keyring asks the user): off this thread.
-    // The destructor waits for this part; the continuation is dropped when this object goes first.
-    m_storing.waitForFinished(); // only a sign-in started by code can overlap one still storing
-    m_storing = QtConcurrent::run([this, token, user] {
-        if (!saveToken(token))
-            return false;
-        saveUser(user);
-        return true;
-    });
-    m_storing.then(this, [this, attempt, user](bool stored) { finishSignIn(attempt, user, stored); });
-}
-
-void AuthManager::finishSignIn(quint64 attempt, const VumoUser& user, bool stored)
-{
-    if (!stored) {
+    // Stored here, on the reply's thread like every other token read and write: the Secret Service
+    // backend cannot be called from a thread of its own.
+    if (!saveToken(token.toString())) {
         logAuth(QStringLiteral("Couldn't store the session token"));
         endAttempt(attempt, Message::notStored);
         return;
     }
+    saveUser(*record);
+    finishSignIn(attempt, *record);
+}
+
+void AuthManager::finishSignIn(quint64 attempt, const VumoUser& user)
+{
     // The token is stored by now: the signed-in state follows it even when a newer attempt started.
     QMetaObject::invokeMethod(
         this,

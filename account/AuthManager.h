@@ -4,7 +4,6 @@
 #include "engine/ServiceRequest.h"
 #include "platform/WebAuthSession.h"
 
-#include <QFuture>
 #include <QMap>
 #include <QObject>
 #include <QString>
@@ -60,7 +59,6 @@ public:
     // Restores a stored session: with a non-empty stored token the user counts as signed in at once,
     // with the cached record (if any), and one refresh request is sent.
     explicit AuthManager(Collaborators with, QObject* parent = nullptr);
-    ~AuthManager() override; // waits for a token still being stored
 
     const QString baseURL;
     const QString appleCallbackURL; // baseURL + "/api/auth/apple/callback"
@@ -118,8 +116,7 @@ private:
     QString authErrorText() const { return m_authError.value_or(QString()); }
     QUrl authorizationURL(const QString& state) const;
     void handleExchangeResponse(quint64 attempt, const ServiceRequest::Reply& reply);
-    void storeSession(quint64 attempt, const QString& token, const VumoUser& user);
-    void finishSignIn(quint64 attempt, const VumoUser& user, bool stored);
+    void finishSignIn(quint64 attempt, const VumoUser& user);
     // Ends attempt `attempt`: no callback is accepted any more, and (on the next turn, if no newer
     // attempt started meanwhile) `message`, when given, is published, then loading ends.
     void endAttempt(quint64 attempt, const std::optional<QString>& message);
@@ -142,7 +139,6 @@ private:
     quint64 m_attempt = 0; // the current sign-in attempt; each start makes a new one
     std::optional<QString> m_pendingOAuthState; // while the current attempt waits for its callback
     std::unique_ptr<QObject> m_exchange; // the exchange in flight; destroying it aborts it
-    QFuture<bool> m_storing; // a signed-in session being written to the secret store
 
     mutable std::mutex m_memoryTokenMutex;
     std::optional<QString> m_memoryToken; // only while no secret service can be reached

@@ -239,7 +239,8 @@ TEST_F(AccountViewTest, aRecordWithoutNameOrEmail)
 TEST_F(AccountViewTest, syncNowShowsItsSpinnerThenTheTimeOfTheSync)
 {
     signedInAs({"u1", QStringLiteral("kari@example.no"), QStringLiteral("Kari"), std::nullopt});
-    service.script("GET", SyncManager::dictionaryPath, {.body = R"({"words":[]})", .holdUntilReleased = true});
+    service.script("GET", SyncManager::dictionaryPath,
+                   {.body = R"({"words":[],"deletedWords":[]})", .holdUntilReleased = true});
     service.script("PUT", SyncManager::dictionaryPath, {.body = "{}"});
     service.script("GET", SyncManager::snippetsPath, {.body = R"({"snippets":[]})"});
     service.script("PUT", SyncManager::snippetsPath, {.body = "{}"});

@@ -1,0 +1,71 @@
+// The program as far as signing in goes, with the Account page on the screen: the start of `vumo`
+// (one running instance, the real backends and shared instances), and then, as a user would:
+//   --press-sign-in        presses "Sign in with Apple" once the page is shown
+//   --screenshot=<path>    saves the page once signed in and synced
+//   --sign-out             signs out once the stored session was restored, then ends
+#include "account/AuthManager.h"
+#include "account/SyncManager.h"
+#include "app/InstanceChannel.h"
+#include "app/InstanceRequests.h"
+#include "app/LinuxPlatform.h"
+#include "app/shell/UiTheme.h"
+#include "pages/AccountView.h"
+#include "platform/qt/BrowserWebAuthSession.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QSaveFile>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void saveWhenSynced(AccountView& page, SyncManager& sync, const QString& path)
+{
+    QObject::connect(&sync, &SyncManager::isSyncingChanged, &page, [&page, &sync, path](bool syncing) {
+        if (!syncing && sync.lastSyncDate())
+            QTimer::singleShot(200, &page, [&page, path] {
+                QSaveFile file(path); // the test waits for the file: it appears whole
+                if (file.open(QIODevice::WriteOnly) && page.grab().save(&file, "PNG"))
+                    file.commit();
+            });
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const InstanceChannel::Request request = InstanceChannel::requestFromArguments(arguments);
+    InstanceChannel channel(InstanceChannel::defaultFolder());
+    if (const std::optional<int> handedOver = handOverToRunningInstance(channel, request))
+        return *handedOver;
+
+    QApplication app(argc, argv);
+    UiTheme::apply(app);
+    serveInstanceRequests(channel, request, *LinuxPlatform::shared().webAuthSession, AuthManager::shared());
+
+    AuthManager& auth = AuthManager::shared();
+    SyncManager& sync = SyncManager::shared();
+    if (arguments.contains(QStringLiteral("--sign-out"))) {
+        auth.signOut();
+        QTimer::singleShot(500, &app, &QApplication::quit);
+        return QApplication::exec();
+    }
+    AccountView page(auth, sync);
+    page.resize(640, 620);
+    page.show();
+    for (const QString& argument : arguments) {
+        if (argument.startsWith(QStringLiteral("--screenshot=")))
+            saveWhenSynced(page, sync, argument.section(QLatin1Char('='), 1));
+    }
+    if (arguments.contains(QStringLiteral("--press-sign-in"))) {
+        if (!QTest::qWaitForWindowExposed(&page))
+            return 2;
+        QTest::mouseClick(page.signInButton(), Qt::LeftButton);
+    }
+    return QApplication::exec();
+}
