@@ -9,53 +9,26 @@
 #include "app/shell/Spinner.h"
 #include "engine/RelativeTime.h"
 #include "engine/UnicodeText.h"
+#include "pages/PageParts.h"
+#include "pages/PlainButton.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
 const QString fallbackName = QStringLiteral("Vumo User");
 const QColor orange(255, 149, 0);
-const QColor signOutRed(255, 59, 48, 204); // red at opacity 0.8
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour)
-{
-    auto* label = new QLabel(text);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    label->setForegroundRole(QPalette::WindowText); // inside a button it would take the button's text role
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QLabel* symbolLabel(const QString& symbol, int pixelSize, const QColor& colour)
-{
-    auto* label = new QLabel;
-    label->setPixmap(Icons::pixmap(symbol, pixelSize, colour, qApp->devicePixelRatio()));
-    label->setFixedSize(pixelSize, pixelSize);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
+const QColor signOutRed = PageParts::faded(QColor(255, 59, 48), 0.8);
 
 QHBoxLayout* row(int spacing)
 {
     auto* layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
-QVBoxLayout* column(QWidget* owner, int spacing)
-{
-    auto* layout = new QVBoxLayout(owner);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return layout;
@@ -90,7 +63,7 @@ private:
 
 // A plain button drawn as its own content on a shape: a capsule (radius < 0) or a rounded rectangle,
 // optionally outlined. Disabled, it fades as a whole.
-class ContentButton final : public QAbstractButton
+class ShapedButton final : public PlainButton
 {
 public:
     struct Look
@@ -100,16 +73,12 @@ public:
         QColor stroke = Qt::transparent;
     };
 
-    explicit ContentButton(Look look)
-        : m_look(look)
-        , m_row(new QHBoxLayout(this))
+    explicit ShapedButton(Look look)
+        : PlainButton(row(0))
+        , m_look(look)
     {
         setCursor(Qt::PointingHandCursor);
     }
-
-    QHBoxLayout* content() const { return m_row; }
-    QSize sizeHint() const override { return m_row->totalSizeHint(); }
-    QSize minimumSizeHint() const override { return m_row->totalMinimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -134,12 +103,11 @@ protected:
                 setGraphicsEffect(faded);
             }
         }
-        QAbstractButton::changeEvent(event);
+        PlainButton::changeEvent(event);
     }
 
 private:
     Look m_look;
-    QHBoxLayout* m_row;
 };
 
 Card* card()
@@ -190,28 +158,21 @@ QHBoxLayout* centred(QWidget* content, int spacing = 0)
 } // namespace
 
 AccountView::AccountView(AuthManager& authManager, SyncManager& syncManager, QWidget* parent)
-    : QScrollArea(parent)
+    : QWidget(parent)
     , m_authManager(authManager)
     , m_syncManager(syncManager)
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* page = new QWidget;
-    page->setAutoFillBackground(true);
-    QPalette background = page->palette();
-    background.setColor(QPalette::Window, Palette::pageBackground());
-    page->setPalette(background);
     auto* stack = new QVBoxLayout(page);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(24);
-    stack->addWidget(textLabel(QStringLiteral("Account"), Fonts::rounded(24), Palette::textPrimary()));
+    stack->addWidget(PageParts::label(QStringLiteral("Account"), Fonts::rounded(24), Palette::textPrimary()));
     m_signedIn = buildSignedIn();
     m_signedOut = buildSignedOut();
     stack->addWidget(m_signedIn);
     stack->addWidget(m_signedOut);
     stack->addStretch();
-    setWidget(page);
+    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(page, this));
 
     connect(&m_authManager, &AuthManager::isLoggedInChanged, this, &AccountView::render);
     connect(&m_authManager, &AuthManager::currentUserChanged, this, &AccountView::render);
@@ -255,24 +216,24 @@ QString AccountView::syncStatusLine(const std::optional<QDateTime>& lastSyncDate
 void AccountView::showEvent(QShowEvent* event)
 {
     render(); // the relative time is told anew each time the page is shown
-    QScrollArea::showEvent(event);
+    QWidget::showEvent(event);
 }
 
 QWidget* AccountView::buildSignedIn()
 {
     auto* signedIn = new QWidget;
-    QVBoxLayout* layout = column(signedIn, 24);
+    QVBoxLayout* layout = PageParts::verticalStack(signedIn, 24);
     layout->addWidget(profileCard());
     layout->addWidget(syncCard());
 
-    auto* signOut = new ContentButton({Qt::white, 14, Palette::mutedFill()});
+    auto* signOut = new ShapedButton({Qt::white, 14, Palette::mutedFill()});
     signOut->setAccessibleName(QStringLiteral("Sign Out"));
-    QHBoxLayout* content = signOut->content();
+    QBoxLayout* content = signOut->content();
     content->setContentsMargins(14, 14, 14, 14);
     content->setSpacing(8);
     content->addStretch();
-    content->addWidget(symbolLabel(QStringLiteral("rectangle.portrait.and.arrow.right"), 13, signOutRed));
-    content->addWidget(textLabel(QStringLiteral("Sign Out"), Fonts::text(14, QFont::Medium), signOutRed));
+    content->addWidget(PageParts::symbol(QStringLiteral("rectangle.portrait.and.arrow.right"), 13, signOutRed));
+    content->addWidget(PageParts::label(QStringLiteral("Sign Out"), Fonts::text(14, QFont::Medium), signOutRed));
     content->addStretch();
     connect(signOut, &QAbstractButton::clicked, this, [this] { m_authManager.signOut(); });
     m_signOutButton = signOut;
@@ -283,7 +244,7 @@ QWidget* AccountView::buildSignedIn()
 QWidget* AccountView::buildSignedOut()
 {
     auto* signedOut = new QWidget;
-    QVBoxLayout* layout = column(signedOut, 24);
+    QVBoxLayout* layout = PageParts::verticalStack(signedOut, 24);
     layout->addWidget(signInCard());
     layout->addWidget(signedOutCard());
     return signedOut;
@@ -294,8 +255,8 @@ QWidget* AccountView::accountSectionHeader(const QString& systemImage, const QSt
     auto* header = new QWidget;
     QHBoxLayout* layout = row(8);
     header->setLayout(layout);
-    layout->addWidget(symbolLabel(systemImage, 14, Palette::accent()));
-    layout->addWidget(textLabel(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary()));
+    layout->addWidget(PageParts::symbol(systemImage, 14, Palette::accent()));
+    layout->addWidget(PageParts::label(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary()));
     layout->addStretch();
     return header;
 }
@@ -305,12 +266,12 @@ QWidget* AccountView::profileCard()
     Card* profile = card();
     QHBoxLayout* layout = row(14);
     profile->body()->addLayout(layout);
-    m_initials = textLabel(QString(), Fonts::rounded(20), Qt::white);
+    m_initials = PageParts::label(QString(), Fonts::rounded(20), Qt::white);
     layout->addWidget(new Disc(48, Palette::accent(), m_initials));
     auto* lines = new QWidget;
-    QVBoxLayout* text = column(lines, 4);
-    m_name = textLabel(QString(), Fonts::text(16, QFont::DemiBold), Palette::textPrimary());
-    m_email = textLabel(QString(), Fonts::text(13), Palette::textSecondary());
+    QVBoxLayout* text = PageParts::verticalStack(lines, 4);
+    m_name = PageParts::label(QString(), Fonts::text(16, QFont::DemiBold), Palette::textPrimary());
+    m_email = PageParts::label(QString(), Fonts::text(13), Palette::textSecondary());
     text->addWidget(m_name);
     text->addWidget(m_email);
     layout->addWidget(lines);
@@ -326,24 +287,24 @@ QWidget* AccountView::syncCard()
     QHBoxLayout* layout = row(8);
     sync->body()->addLayout(layout);
     auto* lines = new QWidget;
-    QVBoxLayout* text = column(lines, 4);
-    text->addWidget(textLabel(QStringLiteral("Dictionary & Snippets"), Fonts::text(14, QFont::Medium),
+    QVBoxLayout* text = PageParts::verticalStack(lines, 4);
+    text->addWidget(PageParts::label(QStringLiteral("Dictionary & Snippets"), Fonts::text(14, QFont::Medium),
                               Palette::textPrimary()));
-    m_syncStatus = textLabel(QString(), Fonts::text(12), Palette::textSecondary());
+    m_syncStatus = PageParts::label(QString(), Fonts::text(12), Palette::textSecondary());
     text->addWidget(m_syncStatus);
     layout->addWidget(lines);
     layout->addStretch();
 
-    auto* syncNow = new ContentButton({Palette::accentLight()});
+    auto* syncNow = new ShapedButton({Palette::accentLight()});
     syncNow->setAccessibleName(QStringLiteral("Sync Now"));
-    QHBoxLayout* content = syncNow->content();
+    QBoxLayout* content = syncNow->content();
     content->setContentsMargins(12, 6, 12, 6);
     content->setSpacing(4);
     m_syncNowSpinner = new Spinner(Palette::accent(), 12);
-    m_syncNowIcon = symbolLabel(QStringLiteral("arrow.clockwise"), 12, Palette::accent());
+    m_syncNowIcon = PageParts::symbol(QStringLiteral("arrow.clockwise"), 12, Palette::accent());
     content->addWidget(m_syncNowSpinner);
     content->addWidget(m_syncNowIcon);
-    content->addWidget(textLabel(QStringLiteral("Sync Now"), Fonts::text(12, QFont::Medium), Palette::accent()));
+    content->addWidget(PageParts::label(QStringLiteral("Sync Now"), Fonts::text(12, QFont::Medium), Palette::accent()));
     connect(syncNow, &QAbstractButton::clicked, this, [this] { m_syncManager.syncAll(); });
     m_syncNowButton = syncNow;
     layout->addWidget(syncNow, 0, Qt::AlignVCenter);
@@ -356,13 +317,12 @@ QWidget* AccountView::signInCard()
     QVBoxLayout* layout = signIn->body();
     layout->setContentsMargins(18, 28, 18, 28); // the card's 18 and the stack's own 10 above and below
     layout->setSpacing(20);
-    QColor faintAccent = Palette::accent();
-    faintAccent.setAlphaF(0.4f);
-    layout->addWidget(symbolLabel(QStringLiteral("person.circle"), 48, faintAccent), 0, Qt::AlignHCenter);
+    layout->addWidget(PageParts::symbol(QStringLiteral("person.circle"), 48, PageParts::faded(Palette::accent(), 0.4)),
+                      0, Qt::AlignHCenter);
 
     auto* heading = new QWidget;
-    QVBoxLayout* text = column(heading, 6);
-    text->addWidget(textLabel(QStringLiteral("Sign in to Vumo"), Fonts::rounded(18), Palette::textPrimary()), 0,
+    QVBoxLayout* text = PageParts::verticalStack(heading, 6);
+    text->addWidget(PageParts::label(QStringLiteral("Sign in to Vumo"), Fonts::rounded(18), Palette::textPrimary()), 0,
                     Qt::AlignHCenter);
     auto* explanation = new WrappingLabel(Fonts::text(14), Palette::textSecondary(), 350);
     explanation->setText(
@@ -371,12 +331,12 @@ QWidget* AccountView::signInCard()
     layout->addWidget(heading);
 
     // Text only: no icon theme ships the trademarked logo.
-    auto* button = new ContentButton({Qt::black, 8});
+    auto* button = new ShapedButton({Qt::black, 8});
     button->setAccessibleName(QStringLiteral("Sign in with Apple"));
     button->setFixedSize(260, 44);
-    QHBoxLayout* content = button->content();
+    QBoxLayout* content = button->content();
     content->setContentsMargins(0, 0, 0, 0);
-    content->addWidget(textLabel(QStringLiteral("Sign in with Apple"), Fonts::text(16, QFont::Medium), Qt::white), 0,
+    content->addWidget(PageParts::label(QStringLiteral("Sign in with Apple"), Fonts::text(16, QFont::Medium), Qt::white), 0,
                        Qt::AlignCenter);
     connect(button, &QAbstractButton::clicked, this, [this] { m_authManager.signInWithApple(); });
     m_signInButton = button;
@@ -390,7 +350,7 @@ QWidget* AccountView::signInCard()
     error->setContentsMargins(12, 0, 12, 0);
     m_errorRow->setLayout(error);
     error->addStretch();
-    error->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 12, orange));
+    error->addWidget(PageParts::symbol(QStringLiteral("exclamationmark.triangle.fill"), 12, orange));
     m_errorText = new WrappingLabel(Fonts::text(12), orange);
     error->addWidget(m_errorText);
     error->addStretch();
@@ -403,11 +363,9 @@ QWidget* AccountView::signedOutCard()
     Card* signedOut = card();
     QHBoxLayout* layout = row(14);
     signedOut->body()->addLayout(layout);
-    QColor placeholder = Palette::textSecondary();
-    placeholder.setAlphaF(0.2f);
-    layout->addWidget(
-        new Disc(48, placeholder, symbolLabel(QStringLiteral("person.circle"), 24, Palette::textSecondary())));
-    layout->addWidget(textLabel(QStringLiteral("Not signed in"), Fonts::text(16, QFont::DemiBold),
+    layout->addWidget(new Disc(48, PageParts::faded(Palette::textSecondary(), 0.2),
+                               PageParts::symbol(QStringLiteral("person.circle"), 24, Palette::textSecondary())));
+    layout->addWidget(PageParts::label(QStringLiteral("Not signed in"), Fonts::text(16, QFont::DemiBold),
                                 Palette::textPrimary()));
     layout->addStretch();
     return signedOut;

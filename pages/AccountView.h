@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QScrollArea>
+#include <QWidget>
 
 #include <optional>
 
@@ -17,7 +17,7 @@ class SyncManager;
 // the "Not signed in" card; signed in, who is signed in, the sync of dictionary and snippets with
 // "Sync Now", and "Sign Out". It keeps nothing of its own: every change of the two managers' published
 // fields re-renders it. Main thread.
-class AccountView : public QScrollArea
+class AccountView : public QWidget
 {
     Q_OBJECT
 
