@@ -1,6 +1,5 @@
 #include "account/AuthManager.h"
-#include "app/InstanceChannel.h"
-#include "app/InstanceRequests.h"
+#include "app/InstanceStart.h"
 #include "app/LinuxPlatform.h"
 #include "app/ShutDownDictation.h"
 #include "app/TerminationSignals.h"
@@ -30,12 +29,8 @@ int main(int argc, char** argv)
 {
     // A later start (the desktop's "vumo:" handler among them) hands its request to the running
     // instance and ends here, before it opens the display or touches a hotkey.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const InstanceChannel::Request request = InstanceChannel::requestFromArguments(arguments);
-    InstanceChannel channel(InstanceChannel::defaultFolder());
-    if (const std::optional<int> handedOver = handOverToRunningInstance(channel, request))
+    InstanceStart start(argc, argv);
+    if (const std::optional<int> handedOver = start.handOverToRunningInstance())
         return *handedOver;
 
     // Every backend speaks X11 (XTest, XGrabKey, XInput2), so the clipboard must be the X11 one too,
@@ -48,7 +43,7 @@ int main(int argc, char** argv)
     // The program lives in the background; closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     UiTheme::apply(app);
-    serveInstanceRequests(channel, request, *LinuxPlatform::shared().webAuthSession, AuthManager::shared());
+    start.serve(*LinuxPlatform::shared().webAuthSession, AuthManager::shared());
 
     HotkeyListener& listener = HotkeyListener::shared();
     RecordingManager& manager = RecordingManager::shared();

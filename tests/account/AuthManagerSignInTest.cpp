@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QTcpServer>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -44,16 +43,6 @@ QUrl callbackFor(const QString& state, const QString& idToken = QStringLiteral("
     return callbackWith(QStringLiteral("state=") + state + QStringLiteral("&id_token=") + idToken);
 }
 
-// A base URL where nothing listens: the port was free a moment ago.
-QString refusingBaseUrl()
-{
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:") + QString::number(port);
-}
-
 class AuthManagerSignInTest : public AuthManagerTest
 {
 protected:
@@ -67,6 +56,13 @@ protected:
     [[nodiscard]] bool waitForEnd(AuthManager& auth)
     {
         return QTest::qWaitFor([&] { return !auth.isLoading(); }, 5000);
+    }
+    // One attempt whose page answers with the right state and an identity token, to its end.
+    [[nodiscard]] bool signIn(AuthManager& auth)
+    {
+        const QString state = start(auth);
+        webAuth.callBack(callbackFor(state));
+        return waitForEnd(auth);
     }
     void expectSignedOut(const AuthManager& auth)
     {
@@ -338,9 +334,7 @@ TEST_F(AuthManagerSignInTest, everyFailedExchangeEndsWithItsMessage)
         service.script("POST", exchangePath, c.answer);
         auto auth = make({.exchangeTimeout = 500ms});
         webAuth.attempts.clear();
-        const QString state = start(*auth);
-        webAuth.callBack(callbackFor(state));
-        ASSERT_TRUE(waitForEnd(*auth));
+        ASSERT_TRUE(signIn(*auth));
         ASSERT_TRUE(auth->authError());
         if (c.message.endsWith(QLatin1String(": "))) {
             EXPECT_TRUE(auth->authError()->startsWith(c.message)) << auth->authError()->toStdString();
@@ -361,10 +355,11 @@ TEST_F(AuthManagerSignInTest, everyFailedExchangeEndsWithItsMessage)
 
 TEST_F(AuthManagerSignInTest, aRefusedConnectionIsATransportFailure)
 {
-    auto auth = make({.baseURL = refusingBaseUrl()});
-    const QString state = start(*auth);
-    webAuth.callBack(callbackFor(state));
-    ASSERT_TRUE(waitForEnd(*auth));
+    auto refusing = std::make_unique<StandInService>();
+    const QString nobodyListens = refusing->baseUrl();
+    refusing.reset();
+    auto auth = make({.baseURL = nobodyListens});
+    ASSERT_TRUE(signIn(*auth));
     ASSERT_TRUE(auth->authError());
     EXPECT_TRUE(auth->authError()->startsWith(QStringLiteral("Sign-in failed: "))) << auth->authError()->toStdString();
     EXPECT_TRUE(log.lines().last().startsWith(authLine(QStringLiteral("Token exchange failed: "))));
@@ -377,9 +372,7 @@ TEST_F(AuthManagerSignInTest, anUnusableServiceAddressEndsTheAttemptWithoutARequ
         SCOPED_TRACE(base.toStdString());
         LogCapture lines;
         auto auth = make({.baseURL = base});
-        const QString state = start(*auth);
-        webAuth.callBack(callbackFor(state));
-        spin();
+        ASSERT_TRUE(signIn(*auth));
         EXPECT_EQ(auth->authError(), QStringLiteral("Sign-in failed — the server address is not valid."));
         expectSignedOut(*auth);
         EXPECT_EQ(lines.lines(),
@@ -418,9 +411,7 @@ TEST_F(AuthManagerSignInTest, aSuccessfulSignInStoresPublishesThenSyncs)
         QObject::connect(auth.get(), &AuthManager::isLoadingChanged, [&](bool on) { events << (on ? "on" : "off"); });
         QObject::connect(auth.get(), &AuthManager::authErrorChanged, [&] { events << "error"; });
         onSync = [&] { events << (auth->isLoggedIn() ? "sync signed in" : "sync signed out"); };
-        const QString state = start(*auth);
-        webAuth.callBack(callbackFor(state));
-        ASSERT_TRUE(waitForEnd(*auth));
+        ASSERT_TRUE(signIn(*auth));
         EXPECT_EQ(events, (QStringList{"on", "user", "in", "sync signed in", "off"}));
         EXPECT_EQ(storedToken(), QByteArray("tok-new"));
         EXPECT_EQ(auth->loadToken(), QStringLiteral("tok-new"));
@@ -439,9 +430,7 @@ TEST_F(AuthManagerSignInTest, aTokenTheKeyringRefusesIsNoSignIn)
     secrets.refusesWrites = true;
     service.script("POST", exchangePath, {.body = R"({"token":"tok-new","user":{"id":"u7"}})"});
     auto auth = make();
-    const QString state = start(*auth);
-    webAuth.callBack(callbackFor(state));
-    ASSERT_TRUE(waitForEnd(*auth));
+    ASSERT_TRUE(signIn(*auth));
     EXPECT_EQ(auth->authError(), QStringLiteral("Sign-in failed — couldn't save the session in your keyring."));
     expectSignedOut(*auth);
     EXPECT_EQ(log.lines(), (QStringList{exchangingLine, authLine(QStringLiteral("Couldn't store the session token"))}));
@@ -452,9 +441,7 @@ TEST_F(AuthManagerSignInTest, withoutSecretServiceTheSessionLastsThisRun)
     secrets.reachable = false;
     service.script("POST", exchangePath, {.body = R"({"token":"tok-mem","user":{"id":"u7"}})"});
     auto auth = make();
-    const QString state = start(*auth);
-    webAuth.callBack(callbackFor(state));
-    ASSERT_TRUE(waitForEnd(*auth));
+    ASSERT_TRUE(signIn(*auth));
     EXPECT_TRUE(auth->isLoggedIn());
     EXPECT_EQ(auth->loadToken(), QStringLiteral("tok-mem"));
     EXPECT_EQ(syncCalls, 1);

@@ -5,8 +5,7 @@
 //   --sign-out             signs out once the stored session was restored, then ends
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
-#include "app/InstanceChannel.h"
-#include "app/InstanceRequests.h"
+#include "app/InstanceStart.h"
 #include "app/LinuxPlatform.h"
 #include "app/shell/UiTheme.h"
 #include "pages/AccountView.h"
@@ -36,17 +35,14 @@ void saveWhenSynced(AccountView& page, SyncManager& sync, const QString& path)
 
 int main(int argc, char** argv)
 {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const InstanceChannel::Request request = InstanceChannel::requestFromArguments(arguments);
-    InstanceChannel channel(InstanceChannel::defaultFolder());
-    if (const std::optional<int> handedOver = handOverToRunningInstance(channel, request))
+    InstanceStart start(argc, argv);
+    if (const std::optional<int> handedOver = start.handOverToRunningInstance())
         return *handedOver;
 
     QApplication app(argc, argv);
     UiTheme::apply(app);
-    serveInstanceRequests(channel, request, *LinuxPlatform::shared().webAuthSession, AuthManager::shared());
+    start.serve(*LinuxPlatform::shared().webAuthSession, AuthManager::shared());
+    const QStringList arguments = QApplication::arguments();
 
     AuthManager& auth = AuthManager::shared();
     SyncManager& sync = SyncManager::shared();

@@ -1,4 +1,4 @@
-#include "app/InstanceRequests.h"
+#include "app/InstanceStart.h"
 
 #include "account/AuthManager.h"
 #include "engine/Log.h"
@@ -21,7 +21,7 @@ using Request = InstanceChannel::Request;
 const QString ignoredLine = QStringLiteral("🔑 [Auth] Ignored a sign-in callback: no sign-in is waiting for one");
 const QString exchangingLine = QStringLiteral("🔑 [Auth] Got Apple id_token, exchanging via /api/auth/apple...");
 
-class InstanceRequestsTest : public testing::Test, protected TestSettings
+class InstanceStartTest : public testing::Test, protected TestSettings
 {
 protected:
     Request callbackWithState(const QString& state) const
@@ -45,32 +45,36 @@ protected:
 
 } // namespace
 
-TEST_F(InstanceRequestsTest, aCallbackGoesToTheWaitingSignIn)
+TEST_F(InstanceStartTest, aCallbackGoesToTheWaitingSignIn)
 {
     auth.signInWithApple();
     ASSERT_EQ(opened.size(), 1);
-    handleInstanceRequest(callbackWithState(pageState()), webAuth, auth);
+    InstanceStart::handle(callbackWithState(pageState()), webAuth, auth);
     EXPECT_FALSE(webAuth.isWaiting());
     EXPECT_EQ(log.lines().value(0), exchangingLine);
 }
 
-TEST_F(InstanceRequestsTest, aCallbackNoSignInWaitsForIsTurnedAway)
+TEST_F(InstanceStartTest, aCallbackNoSignInWaitsForIsTurnedAway)
 {
-    handleInstanceRequest(callbackWithState(QStringLiteral("S")), webAuth, auth);
+    InstanceStart::handle(callbackWithState(QStringLiteral("S")), webAuth, auth);
     EXPECT_EQ(log.lines(), QStringList{ignoredLine});
 }
 
-TEST_F(InstanceRequestsTest, aPlainStartIsLoggedForNow)
+TEST_F(InstanceStartTest, aPlainStartIsLoggedForNow)
 {
-    handleInstanceRequest(Request{}, webAuth, auth);
+    InstanceStart::handle(Request{}, webAuth, auth);
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("🎙️ [Vumo Mac] Another start asked for the main window")});
 }
 
-TEST_F(InstanceRequestsTest, theInstanceTurnsAwayItsOwnURLAndServesLaterStarts)
+TEST_F(InstanceStartTest, theInstanceTurnsAwayItsOwnURLAndServesLaterStarts)
 {
-    InstanceChannel channel(dir.path() + QStringLiteral("/vumo"));
-    ASSERT_EQ(handOverToRunningInstance(channel, callbackWithState(QStringLiteral("S"))), std::nullopt);
-    serveInstanceRequests(channel, callbackWithState(QStringLiteral("S")), webAuth, auth);
+    QByteArray program("vumo");
+    QByteArray url("vumo://auth?state=S&id_token=idtoken-1");
+    char* argv[] = {program.data(), url.data()};
+    InstanceStart start(2, argv, dir.path() + QStringLiteral("/vumo"));
+    EXPECT_EQ(start.request(), callbackWithState(QStringLiteral("S")));
+    ASSERT_EQ(start.handOverToRunningInstance(), std::nullopt);
+    start.serve(webAuth, auth);
     EXPECT_EQ(log.lines(), QStringList{ignoredLine});
 
     auth.signInWithApple();

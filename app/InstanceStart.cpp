@@ -1,0 +1,53 @@
+#include "app/InstanceStart.h"
+
+#include "account/AuthManager.h"
+#include "engine/Log.h"
+#include "platform/qt/BrowserWebAuthSession.h"
+
+namespace {
+
+QStringList argumentsOf(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+} // namespace
+
+InstanceStart::InstanceStart(int argc, char** argv, QString folder)
+    : m_request(InstanceChannel::requestFromArguments(argumentsOf(argc, argv)))
+    , m_channel(std::move(folder))
+{ }
+
+std::optional<int> InstanceStart::handOverToRunningInstance()
+{
+    if (m_channel.claim() != InstanceChannel::Role::second)
+        return std::nullopt;
+    if (m_channel.send(m_request))
+        return 0;
+    // Going on would make a second instance grabbing the same hotkey.
+    logLine(QStringLiteral("🎙️ [Vumo Mac] Another instance runs but does not answer; this start ends"));
+    return 1;
+}
+
+void InstanceStart::serve(BrowserWebAuthSession& webAuth, AuthManager& auth)
+{
+    if (m_channel.listen()) {
+        QObject::connect(&m_channel, &InstanceChannel::requestReceived, &m_channel,
+                         [&webAuth, &auth](const InstanceChannel::Request& request) { handle(request, webAuth, auth); });
+    }
+    if (m_request.kind == InstanceChannel::Request::Kind::openURL)
+        handle(m_request, webAuth, auth);
+}
+
+void InstanceStart::handle(const InstanceChannel::Request& request, BrowserWebAuthSession& webAuth, AuthManager& auth)
+{
+    if (request.kind == InstanceChannel::Request::Kind::activate) {
+        logLine(QStringLiteral("🎙️ [Vumo Mac] Another start asked for the main window"));
+        return;
+    }
+    if (!webAuth.deliverCallback(request.url))
+        auth.handleCallback(request.url);
+}

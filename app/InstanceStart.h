@@ -1,0 +1,35 @@
+#pragma once
+
+#include "app/InstanceChannel.h"
+
+#include <optional>
+
+class AuthManager;
+class BrowserWebAuthSession;
+
+// The start of the program as far as its one running instance goes: built from the start's
+// arguments, before the QApplication exists. Main thread.
+class InstanceStart
+{
+public:
+    InstanceStart(int argc, char** argv, QString folder = InstanceChannel::defaultFolder());
+
+    const InstanceChannel::Request& request() const { return m_request; }
+
+    // When another instance runs: hands it this start's request and returns the exit code this process
+    // ends with. nullopt: this process goes on as the instance, or, when the channel cannot be set up
+    // (logged), as a program without one.
+    std::optional<int> handOverToRunningInstance();
+
+    // Once the QApplication exists: the running instance accepts the requests of later starts, and
+    // acts on a URL it was started with itself (no sign-in waits for one then, so it is turned away).
+    void serve(BrowserWebAuthSession& webAuth, AuthManager& auth);
+
+    // A "vumo:" URL goes to the sign-in page that waits for it, else to the sign-in, which turns it away
+    // and says why; a plain start is logged (the main window comes to the front here once it exists).
+    static void handle(const InstanceChannel::Request& request, BrowserWebAuthSession& webAuth, AuthManager& auth);
+
+private:
+    InstanceChannel::Request m_request;
+    InstanceChannel m_channel;
+};
