@@ -125,7 +125,6 @@ AuthManager::AuthManager(Collaborators with, QObject* parent)
     refreshUser();
 }
 
-
 std::optional<QString> AuthManager::loadToken() const
 {
     {
@@ -419,7 +418,7 @@ void AuthManager::handleExchangeResponse(quint64 attempt, const ServiceRequest::
         endAttempt(attempt, Message::failedWith(reply.errorDescription));
         return;
     }
-    if (!reply.status) {
+    if (reply.outcome == Outcome::failed || !reply.status) {
         logAuth(failed + QStringLiteral("no response"));
         endAttempt(attempt, Message::noResponse);
         return;

@@ -76,7 +76,7 @@ public:
     std::optional<QString> loadToken() const;
     // Replaces the stored token; false when the secret service refused to store it (nothing is stored
     // then). When no secret service can be reached the token is kept in memory for this run only
-    // (logged, and true); it is never written anywhere in clear text. Any thread.
+    // (logged, and true); it is never written anywhere in clear text.
     bool saveToken(const QString& token);
     void deleteToken();
 
@@ -111,8 +111,6 @@ signals:
     void authErrorChanged();
 
 private:
-    struct StoredSession;
-
     QString authErrorText() const { return m_authError.value_or(QString()); }
     QUrl authorizationURL(const QString& state) const;
     void handleExchangeResponse(quint64 attempt, const ServiceRequest::Reply& reply);

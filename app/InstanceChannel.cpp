@@ -72,7 +72,10 @@ public:
         , m_done(std::move(done))
     {
         connect(socket, &QLocalSocket::readyRead, this, &Connection::read);
-        connect(socket, &QLocalSocket::disconnected, this, [this] { finish(std::nullopt, incomplete()); });
+        connect(socket, &QLocalSocket::disconnected, this, [this] {
+            read(); // a writer may close right after its line
+            finish(std::nullopt, incomplete());
+        });
         QTimer::singleShot(InstanceChannel::messageWait, this, [this] { finish(std::nullopt, incomplete()); });
         read();
     }
