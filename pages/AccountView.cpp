@@ -123,6 +123,7 @@ public:
     WrappingLabel(const QFont& font, const QColor& colour, int maxWidth = QWIDGETSIZE_MAX)
     {
         setFont(font);
+        setTextFormat(Qt::PlainText); // messages may quote what a server or the browser said
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, colour);
         setPalette(palette);
@@ -146,9 +147,9 @@ public:
 };
 
 // `content` centred in the width there is.
-QHBoxLayout* centred(QWidget* content, int spacing = 0)
+QHBoxLayout* centred(QWidget* content)
 {
-    QHBoxLayout* layout = row(spacing);
+    QHBoxLayout* layout = row(0);
     layout->addStretch();
     layout->addWidget(content);
     layout->addStretch();
