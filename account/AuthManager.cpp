@@ -89,8 +89,7 @@ AuthManager::FullName fullNameFromUserItem(const QString& user)
     AuthManager::FullName fullName;
     if (user.isNull())
         return fullName;
-    const QJsonObject name
-        = QJsonDocument::fromJson(user.toUtf8()).object().value(QLatin1String("name")).toObject();
+    const QJsonObject name = QJsonDocument::fromJson(user.toUtf8()).object().value(QLatin1String("name")).toObject();
     const QJsonValue first = name.value(QLatin1String("firstName"));
     const QJsonValue last = name.value(QLatin1String("lastName"));
     if (first.isString())
@@ -294,7 +293,7 @@ void AuthManager::signInWithApple()
         return;
     }
     const auto completion = [self = QPointer(this), attempt](const std::optional<QUrl>& callbackURL,
-                                                              const std::optional<WebAuthSession::Error>& error) {
+                                                             const std::optional<WebAuthSession::Error>& error) {
         if (self && self->m_attempt == attempt)
             self->handleWebAuthCompletion(callbackURL, error);
     };

@@ -177,7 +177,8 @@ QString InstanceChannel::socketPath() const
 InstanceChannel::Role InstanceChannel::claim()
 {
     if (!prepareFolder(m_folder)) {
-        logApp(QStringLiteral("No instance channel: ") + m_folder + QStringLiteral(" is not a folder of this user's alone"));
+        logApp(QStringLiteral("No instance channel: ") + m_folder
+               + QStringLiteral(" is not a folder of this user's alone"));
         return Role::unavailable;
     }
     m_lock = std::make_unique<QLockFile>(m_folder + QStringLiteral("/instance.lock"));

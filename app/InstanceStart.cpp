@@ -35,8 +35,9 @@ std::optional<int> InstanceStart::handOverToRunningInstance()
 void InstanceStart::serve(BrowserWebAuthSession& webAuth, AuthManager& auth)
 {
     if (m_channel.listen()) {
-        QObject::connect(&m_channel, &InstanceChannel::requestReceived, &m_channel,
-                         [&webAuth, &auth](const InstanceChannel::Request& request) { handle(request, webAuth, auth); });
+        QObject::connect(
+            &m_channel, &InstanceChannel::requestReceived, &m_channel,
+            [&webAuth, &auth](const InstanceChannel::Request& request) { handle(request, webAuth, auth); });
     }
     if (m_request.kind == InstanceChannel::Request::Kind::openURL)
         handle(m_request, webAuth, auth);

@@ -56,8 +56,8 @@ Amount difference(QDateTime earlier, const QDateTime& later)
 QString abbreviatedRelativeTime(const QDateTime& date, const QDateTime& now, const QLocale& locale)
 {
     const bool past = date < now;
-    const Amount amount = past ? difference(date.toLocalTime(), now.toLocalTime())
-                               : difference(now.toLocalTime(), date.toLocalTime());
+    const Amount amount
+        = past ? difference(date.toLocalTime(), now.toLocalTime()) : difference(now.toLocalTime(), date.toLocalTime());
     UErrorCode status = U_ZERO_ERROR;
     icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.name().toLatin1().constData()), nullptr,
                                              UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);

@@ -284,13 +284,14 @@ QWidget* AccountView::syncCard()
 {
     Card* sync = card();
     sync->body()->setSpacing(14);
-    sync->body()->addWidget(accountSectionHeader(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Sync")));
+    sync->body()->addWidget(
+        accountSectionHeader(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Sync")));
     QHBoxLayout* layout = row(8);
     sync->body()->addLayout(layout);
     auto* lines = new QWidget;
     QVBoxLayout* text = PageParts::verticalStack(lines, 4);
     text->addWidget(PageParts::label(QStringLiteral("Dictionary & Snippets"), Fonts::text(14, QFont::Medium),
-                              Palette::textPrimary()));
+                                     Palette::textPrimary()));
     m_syncStatus = PageParts::label(QString(), Fonts::text(12), Palette::textSecondary());
     text->addWidget(m_syncStatus);
     layout->addWidget(lines);
@@ -337,8 +338,9 @@ QWidget* AccountView::signInCard()
     button->setFixedSize(260, 44);
     QBoxLayout* content = button->content();
     content->setContentsMargins(0, 0, 0, 0);
-    content->addWidget(PageParts::label(QStringLiteral("Sign in with Apple"), Fonts::text(16, QFont::Medium), Qt::white), 0,
-                       Qt::AlignCenter);
+    content->addWidget(
+        PageParts::label(QStringLiteral("Sign in with Apple"), Fonts::text(16, QFont::Medium), Qt::white), 0,
+        Qt::AlignCenter);
     connect(button, &QAbstractButton::clicked, this, [this] { m_authManager.signInWithApple(); });
     m_signInButton = button;
     layout->addWidget(button, 0, Qt::AlignHCenter);
@@ -366,8 +368,8 @@ QWidget* AccountView::signedOutCard()
     signedOut->body()->addLayout(layout);
     layout->addWidget(new Disc(48, PageParts::faded(Palette::textSecondary(), 0.2),
                                PageParts::symbol(QStringLiteral("person.circle"), 24, Palette::textSecondary())));
-    layout->addWidget(PageParts::label(QStringLiteral("Not signed in"), Fonts::text(16, QFont::DemiBold),
-                                Palette::textPrimary()));
+    layout->addWidget(
+        PageParts::label(QStringLiteral("Not signed in"), Fonts::text(16, QFont::DemiBold), Palette::textPrimary()));
     layout->addStretch();
     return signedOut;
 }

@@ -40,9 +40,9 @@ protected:
     };
     std::unique_ptr<AuthManager> make(Options options)
     {
-        return std::make_unique<AuthManager>(AuthManager::Collaborators{
-            secrets, settings, network, webAuth, options.baseURL.value_or(service.baseUrl()), [this] { sync(); },
-            options.refreshTimeout, options.exchangeTimeout});
+        return std::make_unique<AuthManager>(
+            AuthManager::Collaborators{secrets, settings, network, webAuth, options.baseURL.value_or(service.baseUrl()),
+                                       [this] { sync(); }, options.refreshTimeout, options.exchangeTimeout});
     }
     std::unique_ptr<AuthManager> make(std::chrono::milliseconds refreshTimeout = std::chrono::seconds(5))
     {

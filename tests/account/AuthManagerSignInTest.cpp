@@ -91,12 +91,13 @@ TEST_F(AuthManagerSignInTest, authorizationURLByteForByte)
         static const QRegularExpression upperUuid(
             QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
         EXPECT_TRUE(upperUuid.match(state).hasMatch()) << state.toStdString();
-        EXPECT_EQ(url.toString(QUrl::FullyEncoded),
-                  QStringLiteral("https://appleid.apple.com/auth/authorize?client_id=com.quenmark.vumo.web&redirect_uri=")
-                      + base
-                      + QStringLiteral("/api/auth/apple/callback&response_type=code%20id_token&scope=name%20email"
-                                       "&response_mode=form_post&state=")
-                      + state);
+        EXPECT_EQ(
+            url.toString(QUrl::FullyEncoded),
+            QStringLiteral("https://appleid.apple.com/auth/authorize?client_id=com.quenmark.vumo.web&redirect_uri=")
+                + base
+                + QStringLiteral("/api/auth/apple/callback&response_type=code%20id_token&scope=name%20email"
+                                 "&response_mode=form_post&state=")
+                + state);
         EXPECT_EQ(webAuth.attempt().callbackScheme, QStringLiteral("vumo"));
 
         auth->signInWithApple();
@@ -138,46 +139,62 @@ TEST_F(AuthManagerSignInTest, attemptsThatEndBeforeAnyExchange)
     const QString invalid = QStringLiteral("Sign-in failed — invalid callback. Please try again.");
     const QString noToken = QStringLiteral("Sign-in failed — no token received from Apple. Please try again.");
     const QList<Case> cases{
-        {"cancelled", [](auto& page, auto&) { page.fail(Code::cancelled, QStringLiteral("No answer came.")); },
-         {authLine(QStringLiteral("User cancelled sign-in"))}, std::nullopt},
-        {"otherError", [](auto& page, auto&) { page.fail(Code::failed, QStringLiteral("The browser crashed.")); },
+        {"cancelled",
+         [](auto& page, auto&) { page.fail(Code::cancelled, QStringLiteral("No answer came.")); },
+         {authLine(QStringLiteral("User cancelled sign-in"))},
+         std::nullopt},
+        {"otherError",
+         [](auto& page, auto&) { page.fail(Code::failed, QStringLiteral("The browser crashed.")); },
          {authLine(QStringLiteral("Web auth error: The browser crashed."))},
          QStringLiteral("Sign-in failed: The browser crashed.")},
-        {"noURL", [](auto& page, auto&) { page.endWithoutURL(); },
+        {"noURL",
+         [](auto& page, auto&) { page.endWithoutURL(); },
          {authLine(QStringLiteral("No callback URL received"))},
          QStringLiteral("Sign-in failed — no answer from the sign-in page. Please try again.")},
-        {"unparsable", [](auto& page, auto&) { page.callBack(QUrl(QStringLiteral("vumo://a b"), QUrl::StrictMode)); },
-         {authLine(QStringLiteral("Failed to parse callback URL"))}, invalid},
-        {"missingState", [](auto& page, auto&) { page.callBack(callbackWith(QStringLiteral("id_token=idtoken-1"))); },
-         {}, invalid},
+        {"unparsable",
+         [](auto& page, auto&) { page.callBack(QUrl(QStringLiteral("vumo://a b"), QUrl::StrictMode)); },
+         {authLine(QStringLiteral("Failed to parse callback URL"))},
+         invalid},
+        {"missingState",
+         [](auto& page, auto&) { page.callBack(callbackWith(QStringLiteral("id_token=idtoken-1"))); },
+         {},
+         invalid},
         {"stateWithoutValue",
-         [](auto& page, auto&) { page.callBack(callbackWith(QStringLiteral("state&id_token=idtoken-1"))); }, {},
+         [](auto& page, auto&) { page.callBack(callbackWith(QStringLiteral("state&id_token=idtoken-1"))); },
+         {},
          invalid},
         {"emptyState",
-         [](auto& page, auto&) { page.callBack(callbackWith(QStringLiteral("state=&id_token=idtoken-1"))); }, {},
+         [](auto& page, auto&) { page.callBack(callbackWith(QStringLiteral("state=&id_token=idtoken-1"))); },
+         {},
          invalid},
         {"otherState",
          [](auto& page, auto&) {
              page.callBack(callbackFor(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
          },
-         {}, invalid},
-        {"stateInLowerCase", [](auto& page, const QString& state) { page.callBack(callbackFor(state.toLower())); },
-         {}, invalid},
-        {"stateLonger", [](auto& page, const QString& state) { page.callBack(callbackFor(state + 'A')); }, {},
+         {},
          invalid},
+        {"stateInLowerCase",
+         [](auto& page, const QString& state) { page.callBack(callbackFor(state.toLower())); },
+         {},
+         invalid},
+        {"stateLonger", [](auto& page, const QString& state) { page.callBack(callbackFor(state + 'A')); }, {}, invalid},
         {"onlyTheFirstStateCounts",
          [](auto& page, const QString& state) {
-             page.callBack(callbackWith(QStringLiteral("state=X&state=") + state + QStringLiteral("&id_token=idtoken-1")));
+             page.callBack(
+                 callbackWith(QStringLiteral("state=X&state=") + state + QStringLiteral("&id_token=idtoken-1")));
          },
-         {}, invalid},
+         {},
+         invalid},
         {"missingIdToken",
          [](auto& page, const QString& state) { page.callBack(callbackWith(QStringLiteral("state=") + state)); },
-         {authLine(QStringLiteral("Missing id_token in callback URL"))}, noToken},
+         {authLine(QStringLiteral("Missing id_token in callback URL"))},
+         noToken},
         {"idTokenWithoutValue",
          [](auto& page, const QString& state) {
              page.callBack(callbackWith(QStringLiteral("state=") + state + QStringLiteral("&id_token")));
          },
-         {authLine(QStringLiteral("Missing id_token in callback URL"))}, noToken},
+         {authLine(QStringLiteral("Missing id_token in callback URL"))},
+         noToken},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,12 +248,14 @@ TEST_F(AuthManagerSignInTest, theExchangeRequestAndTheFullName)
         {"firstOnly", QStringLiteral(R"({"name":{"firstName":"Kari"}})"), {{"givenName", "Kari"}}},
         {"lastOnly", QStringLiteral(R"({"name":{"lastName":"Nordmann"}})"), {{"familyName", "Nordmann"}}},
         {"neither", QStringLiteral(R"({"name":{}})"), {}},
-        {"firstNotText", QStringLiteral(R"({"name":{"firstName":1,"lastName":"Nordmann"}})"),
+        {"firstNotText",
+         QStringLiteral(R"({"name":{"firstName":1,"lastName":"Nordmann"}})"),
          {{"familyName", "Nordmann"}}},
         {"nameNotAnObject", QStringLiteral(R"({"name":"Kari Nordmann"})"), {}},
         {"notJson", QStringLiteral("Kari & Nordmann"), {}},
         {"emptyValue", QString(""), {}},
-        {"nonAscii", QStringLiteral(R"({"name":{"firstName":"Åse","lastName":"Ødegård"}})"),
+        {"nonAscii",
+         QStringLiteral(R"({"name":{"firstName":"Åse","lastName":"Ødegård"}})"),
          {{"givenName", "Åse"}, {"familyName", "Ødegård"}}},
     };
     service.script("POST", exchangePath, {.status = 503});
@@ -299,19 +318,31 @@ TEST_F(AuthManagerSignInTest, everyFailedExchangeEndsWithItsMessage)
     };
     const QByteArray validBody = R"({"token":"tok-201","user":{"id":"u1","name":"body-name"}})";
     const QList<Case> cases{
-        {"status201WithAValidBody", {.status = 201, .body = validBody}, serverError(201),
+        {"status201WithAValidBody",
+         {.status = 201, .body = validBody},
+         serverError(201),
          exchangeFailed + QStringLiteral("HTTP 201")},
-        {"status500WithAnError", {.status = 500, .body = R"({"error":"Apple said no","token":"tok-leak"})"},
-         serverError(500), exchangeFailed + QStringLiteral("HTTP 500 — Apple said no")},
-        {"status401WithHtml", {.status = 401, .body = "<html>body-page</html>", .contentType = "text/html"},
-         serverError(401), exchangeFailed + QStringLiteral("HTTP 401")},
-        {"errorThatIsNotText", {.status = 400, .body = R"({"error":{"body-detail":1}})"}, serverError(400),
+        {"status500WithAnError",
+         {.status = 500, .body = R"({"error":"Apple said no","token":"tok-leak"})"},
+         serverError(500),
+         exchangeFailed + QStringLiteral("HTTP 500 — Apple said no")},
+        {"status401WithHtml",
+         {.status = 401, .body = "<html>body-page</html>", .contentType = "text/html"},
+         serverError(401),
+         exchangeFailed + QStringLiteral("HTTP 401")},
+        {"errorThatIsNotText",
+         {.status = 400, .body = R"({"error":{"body-detail":1}})"},
+         serverError(400),
          exchangeFailed + QStringLiteral("HTTP 400")},
-        {"status500PastTheCap", {.status = 500, .bodyBytes = 2 * 1024 * 1024}, serverError(500),
+        {"status500PastTheCap",
+         {.status = 500, .bodyBytes = 2 * 1024 * 1024},
+         serverError(500),
          exchangeFailed + QStringLiteral("HTTP 500")},
         {"notJson", {.body = "body-plain", .contentType = "text/plain"}, unreadable, parseFailed, true},
         {"emptyBody", {.body = ""}, unreadable, parseFailed, true},
-        {"pastTheCap", {.bodyBytes = 2 * 1024 * 1024}, unreadable,
+        {"pastTheCap",
+         {.bodyBytes = 2 * 1024 * 1024},
+         unreadable,
          parseFailed + QStringLiteral("the answer is larger than 1048576 bytes")},
         {"array", {.body = R"(["body-item"])"}, unexpected, formatLine},
         {"noToken", {.body = R"({"user":{"id":"u1"}})"}, unexpected, formatLine},
@@ -319,12 +350,12 @@ TEST_F(AuthManagerSignInTest, everyFailedExchangeEndsWithItsMessage)
         {"emptyToken", {.body = R"({"token":"","user":{"id":"u1"}})"}, unexpected, formatLine},
         {"noUser", {.body = R"({"token":"tok-x"})"}, unexpected, formatLine},
         {"userNotAnObject", {.body = R"({"token":"tok-x","user":"u1"})"}, unexpected, formatLine},
-        {"userWithoutId", {.body = R"({"token":"tok-x","user":{"name":"body-name"}})"}, unreadable, parseFailed,
-         true},
+        {"userWithoutId", {.body = R"({"token":"tok-x","user":{"name":"body-name"}})"}, unreadable, parseFailed, true},
         {"idNotText", {.body = R"({"token":"tok-x","user":{"id":7}})"}, unreadable, parseFailed, true},
-        {"emailNotText", {.body = R"({"token":"tok-x","user":{"id":"u1","email":7}})"}, unreadable, parseFailed,
-         true},
-        {"timedOut", {.body = validBody, .delay = 3s}, QStringLiteral("Server took too long to respond. Please try again."),
+        {"emailNotText", {.body = R"({"token":"tok-x","user":{"id":"u1","email":7}})"}, unreadable, parseFailed, true},
+        {"timedOut",
+         {.body = validBody, .delay = 3s},
+         QStringLiteral("Server took too long to respond. Please try again."),
          exchangeFailed + QStringLiteral("The request timed out.")},
         {"droppedConnection", {.dropConnection = true}, QStringLiteral("Sign-in failed: "), exchangeFailed, true},
     };
@@ -392,10 +423,13 @@ TEST_F(AuthManagerSignInTest, aSuccessfulSignInStoresPublishesThenSyncs)
         QString line;
     };
     const QList<Case> cases{
-        {"withEmail", R"({"id":"u7","email":"kari@example.no","name":"Kari","plan":"pro"})",
+        {"withEmail",
+         R"({"id":"u7","email":"kari@example.no","name":"Kari","plan":"pro"})",
          {"u7", QStringLiteral("kari@example.no"), QStringLiteral("Kari"), std::nullopt},
          authLine(QStringLiteral("Signed in as kari@example.no"))},
-        {"withoutEmail", R"({"id":"u8","referralCode":"R1"})", {"u8", std::nullopt, std::nullopt, QStringLiteral("R1")},
+        {"withoutEmail",
+         R"({"id":"u8","referralCode":"R1"})",
+         {"u8", std::nullopt, std::nullopt, QStringLiteral("R1")},
          authLine(QStringLiteral("Signed in as u8"))},
     };
     for (const Case& c : cases) {
@@ -464,7 +498,8 @@ TEST_F(AuthManagerSignInTest, aCallbackCountsOnceAndOnlyForItsOwnAttempt)
     EXPECT_TRUE(log.lines().isEmpty());
 
     // A URL of another scheme is no callback; the attempt still waits.
-    auth->handleCallback(QUrl(QStringLiteral("https://example.com/?state=") + second + QStringLiteral("&id_token=idtoken-1")));
+    auth->handleCallback(
+        QUrl(QStringLiteral("https://example.com/?state=") + second + QStringLiteral("&id_token=idtoken-1")));
     spin();
     EXPECT_EQ(log.lines(), QStringList{authLine(QStringLiteral("Ignored a sign-in callback: not a vumo: address"))});
     EXPECT_TRUE(auth->isLoading());

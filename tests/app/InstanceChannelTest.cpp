@@ -145,9 +145,11 @@ TEST(InstanceChannelMessages, theRequestOfAStart)
     const QList<Case> cases{
         {"plain", {}, Request{}},
         {"callback", {callback.toString()}, Request{Request::Kind::openURL, callback}},
-        {"callbackAfterAnOption", {QStringLiteral("--verbose"), callback.toString()},
+        {"callbackAfterAnOption",
+         {QStringLiteral("--verbose"), callback.toString()},
          Request{Request::Kind::openURL, callback}},
-        {"upperCaseScheme", {QStringLiteral("VUMO://auth?state=S")},
+        {"upperCaseScheme",
+         {QStringLiteral("VUMO://auth?state=S")},
          Request{Request::Kind::openURL, QUrl(QStringLiteral("vumo://auth?state=S"))}},
         {"otherScheme", {QStringLiteral("https://example.com/")}, Request{}},
         {"aPath", {QStringLiteral("/tmp/file")}, Request{}},
@@ -166,8 +168,8 @@ TEST_F(InstanceChannelTest, aSecondStartHandsItsRequestToTheRunningOneAndEnds)
         QStringList arguments;
         Request expected;
     };
-    for (const Case& c : {Case{{callback.toString()}, Request{Request::Kind::openURL, callback}},
-                          Case{{}, Request{}}}) {
+    for (const Case& c :
+         {Case{{callback.toString()}, Request{Request::Kind::openURL, callback}}, Case{{}, Request{}}}) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         received->clear();
         QElapsedTimer elapsed;
@@ -230,9 +232,10 @@ TEST_F(InstanceChannelTest, writersThatAreNotThisProgramChangeNothing)
 TEST_F(InstanceChannelTest, theSocketIsAFileInAFolderOfThisUsersAlone)
 {
     QDir().mkpath(folder);
-    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ExeGroup
-                                                  | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(folder,
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther));
     auto channel = runHere();
     const mode_t folderMode = modeOf(folder);
     EXPECT_TRUE(S_ISDIR(folderMode));

@@ -31,7 +31,7 @@ int start(const QString& folder, const QStringList& arguments, int argc, char** 
     switch (channel.claim()) {
     case InstanceChannel::Role::second:
         say(channel.send(InstanceChannel::requestFromArguments(arguments)) ? QStringLiteral("second sent")
-                                                                            : QStringLiteral("second unreachable"));
+                                                                           : QStringLiteral("second unreachable"));
         return 0;
     case InstanceChannel::Role::unavailable:
         say(QStringLiteral("unavailable"));

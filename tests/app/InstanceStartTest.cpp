@@ -79,9 +79,9 @@ TEST_F(InstanceStartTest, theInstanceTurnsAwayItsOwnURLAndServesLaterStarts)
 
     auth.signInWithApple();
     QProcess later;
-    later.start(QStringLiteral(VUMO_INSTANCE_PEER),
-                {QStringLiteral("start"), dir.path() + QStringLiteral("/vumo"),
-                 callbackWithState(pageState()).url.toString()});
+    later.start(
+        QStringLiteral(VUMO_INSTANCE_PEER),
+        {QStringLiteral("start"), dir.path() + QStringLiteral("/vumo"), callbackWithState(pageState()).url.toString()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.contains(exchangingLine); }, 10000));
     ASSERT_TRUE(later.state() == QProcess::NotRunning || later.waitForFinished());
     EXPECT_EQ(later.readAllStandardOutput().trimmed(), QByteArray("second sent"));

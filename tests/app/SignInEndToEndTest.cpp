@@ -135,8 +135,8 @@ TEST(SignInEndToEnd, throughTheBrowserAndTheSchemeHandler)
     }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-                                 "WAYLAND_DISPLAY", "DEFAULT_BROWSER"})
+    for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "DEFAULT_BROWSER"})
         environment.remove(QString::fromLatin1(variable));
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -160,7 +160,8 @@ TEST(SignInEndToEnd, throughTheBrowserAndTheSchemeHandler)
     ASSERT_EQ(install.exitCode(), 0);
 
     Instance instance(environment, {QStringLiteral("--press-sign-in"), QStringLiteral("--screenshot=") + screenshot});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(screenshot); }, waitMs)) << instance.stop().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(screenshot); }, waitMs))
+        << instance.stop().join('\n').toStdString();
     const QStringList lines = instance.stop();
 
     // The page the browser was sent to, byte for byte.
@@ -169,8 +170,9 @@ TEST(SignInEndToEnd, throughTheBrowserAndTheSchemeHandler)
         QStringLiteral("^https://appleid\\.apple\\.com/auth/authorize\\?client_id=com\\.quenmark\\.vumo\\.web"
                        "&redirect_uri=")
         + QRegularExpression::escape(service.baseUrl())
-        + QStringLiteral("/api/auth/apple/callback&response_type=code%20id_token&scope=name%20email"
-                         "&response_mode=form_post&state=[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
+        + QStringLiteral(
+            "/api/auth/apple/callback&response_type=code%20id_token&scope=name%20email"
+            "&response_mode=form_post&state=[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"));
     EXPECT_TRUE(page.match(opened).hasMatch()) << opened.toStdString();
 
     // The scheme handler handed the URL over and ended; it printed nothing of the token.
@@ -192,14 +194,17 @@ TEST(SignInEndToEnd, throughTheBrowserAndTheSchemeHandler)
         ASSERT_EQ(pulls.size(), 1);
         EXPECT_EQ(pulls.at(0).header("Authorization"), QByteArray("Bearer tok-e2e"));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return service.requests("PUT", SyncManager::snippetsPath).size() == 1; }, waitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return service.requests("PUT", SyncManager::snippetsPath).size() == 1; }, waitMs));
     const QList<StandInService::Request> pushes = service.requests("PUT", SyncManager::dictionaryPath);
     ASSERT_EQ(pushes.size(), 1);
     EXPECT_EQ(pushes.at(0).header("Authorization"), QByteArray("Bearer tok-e2e"));
-    const QJsonArray words = QJsonDocument::fromJson(pushes.at(0).body).object().value(QLatin1String("words")).toArray();
+    const QJsonArray words
+        = QJsonDocument::fromJson(pushes.at(0).body).object().value(QLatin1String("words")).toArray();
     EXPECT_TRUE(words.contains(QStringLiteral("fjord")) && words.contains(QStringLiteral("båt")));
 
-    EXPECT_TRUE(lines.contains(QStringLiteral("🔑 [Auth] Signed in as kari@example.no"))) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("🔑 [Auth] Signed in as kari@example.no")))
+        << lines.join('\n').toStdString();
     for (const QString& line : lines) {
         EXPECT_FALSE(line.contains(QLatin1String("idtoken-e2e")) || line.contains(QLatin1String("tok-e2e")))
             << "a token was logged: " << line.toStdString();

@@ -37,9 +37,9 @@ protected:
     {
         auth = std::make_unique<AuthManager>(AuthManager::Collaborators{
             secrets, settings, network, webAuth, service.baseUrl(), [this] { sync->syncAll(); }});
-        sync = std::make_unique<SyncManager>(SyncManager::Collaborators{
-            settings, history, network, [this] { return auth->loadToken(); }, [this] { return auth->isLoggedIn(); },
-            service.baseUrl()});
+        sync = std::make_unique<SyncManager>(
+            SyncManager::Collaborators{settings, history, network, [this] { return auth->loadToken(); },
+                                       [this] { return auth->isLoggedIn(); }, service.baseUrl()});
         view = std::make_unique<AccountView>(*auth, *sync);
         view->resize(640, 620);
         view->show();
@@ -159,8 +159,9 @@ TEST(AccountViewRules, syncStatusLine)
 TEST_F(AccountViewTest, signedOutWithNoAttempt)
 {
     make();
-    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("Account"), QStringLiteral("Sign in to Vumo"), explanation,
-                                         QStringLiteral("Sign in with Apple"), QStringLiteral("Not signed in")}));
+    EXPECT_EQ(shownTexts(),
+              (QStringList{QStringLiteral("Account"), QStringLiteral("Sign in to Vumo"), explanation,
+                           QStringLiteral("Sign in with Apple"), QStringLiteral("Not signed in")}));
     EXPECT_EQ(shownSpinners(), 0);
     EXPECT_EQ(view->signInButton()->size(), QSize(260, 44));
     EXPECT_TRUE(view->signInButton()->isEnabled());
@@ -232,7 +233,8 @@ TEST_F(AccountViewTest, aRecordWithoutNameOrEmail)
 {
     signedInAs({"u1", std::nullopt, std::nullopt, std::nullopt});
     const QStringList texts = shownTexts();
-    EXPECT_EQ(texts.mid(0, 3), (QStringList{QStringLiteral("Account"), QStringLiteral("V"), QStringLiteral("Vumo User")}));
+    EXPECT_EQ(texts.mid(0, 3),
+              (QStringList{QStringLiteral("Account"), QStringLiteral("V"), QStringLiteral("Vumo User")}));
     EXPECT_EQ(texts.value(3), QStringLiteral("Sync")); // no email line
 }
 
