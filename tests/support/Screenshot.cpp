@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 QString screenshotDirectory()
@@ -20,4 +22,15 @@ QString saveScreenshot(QWidget& widget, const QString& name)
     QCoreApplication::processEvents(); // pending layouts and deferred updates first
     const QString path = screenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
     return widget.grab().save(path) ? path : QString();
+}
+
+QString saveScreenGrab(const QRect& area, const QString& name)
+{
+    QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect local = area.translated(-screen->geometry().topLeft());
+    const QPixmap grab = screen->grabWindow(0, local.x(), local.y(), local.width(), local.height());
+    const QString path = screenshotDirectory() + QLatin1Char('/') + name + QStringLiteral(".png");
+    return grab.save(path) ? path : QString();
 }

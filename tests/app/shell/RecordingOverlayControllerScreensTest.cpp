@@ -1,0 +1,92 @@
+// Runs on the offscreen platform with two screens side by side (TwoScreens.json).
+#include "app/shell/RecordingOverlayController.h"
+
+#include "app/shell/FloatingBarView.h"
+#include "app/shell/PanelPlacement.h"
+#include "tests/engine/RecordingManagerTestRig.h"
+#include "tests/support/FakeAudioInput.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeCompositor.h"
+#include "tests/support/FakeMouseMonitor.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = RecordingManager::State;
+
+class TwoScreensTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run with the offscreen platform's TwoScreens.json";
+        controller.show();
+    }
+    QScreen* screen(int index) const { return QGuiApplication::screens().at(index); }
+    QRect placed(const QSize& size, int index) const
+    {
+        return PanelPlacement::frame(size, screen(index)->availableGeometry());
+    }
+    QRect geometry() const { return controller.overlayPanel()->geometry(); }
+    // Milliseconds until the panel stands at `frame`; -1 when it never does.
+    qint64 millisecondsUntilAt(const QRect& frame)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        return QTest::qWaitFor([&] { return geometry() == frame; }, 3000) ? timer.elapsed() : -1;
+    }
+
+    FakeAudioInput input;
+    FakeClock clock;
+    RecordingRig rig{input, clock};
+    FakeMouseMonitor mouse;
+    FakeCompositor compositor;
+    QPoint pointer{640, 400};
+    RecordingOverlayController controller{{[this]() -> RecordingManager& { return rig.manager; },
+                                           [this]() -> AudioLevelProvider& { return rig.levels; }, mouse, compositor,
+                                           [this] { return pointer; }}};
+};
+
+} // namespace
+
+TEST_F(TwoScreensTest, aClickOnTheOtherScreenMovesThePanelThereWithItsSize)
+{
+    EXPECT_EQ(geometry(), placed({240, 50}, 0));
+    pointer = QPoint(2000, 600);
+    mouse.clickElsewhere();
+    EXPECT_EQ(controller.currentScreen(), screen(1));
+    const qint64 took = millisecondsUntilAt(placed({240, 50}, 1));
+    EXPECT_GE(took, 200); // eased over 0.3 s, not a jump
+    const QRect there = geometry();
+    pointer = QPoint(3000, 200);
+    mouse.clickElsewhere();
+    QTest::qWait(50);
+    EXPECT_EQ(geometry(), there); // same screen: no move
+}
+
+TEST_F(TwoScreensTest, aStateChangeBringsThePanelToThePointersScreen)
+{
+    pointer = QPoint(1500, 900);
+    controller.updateState(State::recording);
+    EXPECT_GE(millisecondsUntilAt(placed({392, 60}, 1)), 250);
+    EXPECT_EQ(controller.currentScreen(), screen(1));
+}
+
+TEST_F(TwoScreensTest, aPointerOffEveryScreenUsesThePrimaryScreen)
+{
+    pointer = QPoint(2000, 50); // above the right screen's top edge
+    EXPECT_EQ(controller.screenWithMouse(), QGuiApplication::primaryScreen());
+}
+
+TEST_F(TwoScreensTest, screenChangesReplaceThePanelAtOnceKeepingItsSize)
+{
+    pointer = QPoint(2000, 600);
+    controller.repositionForScreenChange();
+    EXPECT_EQ(geometry(), placed({240, 50}, 1));
+}
