@@ -25,12 +25,13 @@ public:
     ~AnimationClock() override;
 
     bool isRunning() const { return !m_animations.empty(); }
+    bool isInFrame() const { return m_inFrame; } // animations are being advanced right now
     quint64 frameCount() const { return m_frames; } // frames run since creation
     // Runs one frame of `seconds` for every moving animation (the timer calls it with the real time).
     void advance(double seconds);
 
 signals:
-    void frameDone(); // after each frame; views repaint on it
+    void frameDone(); // after each frame; views may repaint at once on it (no second turn of the loop)
 
 private:
     friend class ClockedAnimation;

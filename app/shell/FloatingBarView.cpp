@@ -59,6 +59,7 @@ void scaleAbout(QPainter& painter, const QPointF& centre, double scale)
 FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelProvider& audioLevels, QWidget* parent,
                                  AnimationClock& clock)
     : QWidget(parent)
+    , m_clock(clock)
     , m_manager(recordingManager)
     , m_levels(audioLevels)
     , m_state(recordingManager.state())
@@ -66,6 +67,7 @@ FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelP
     , m_hover(0, clock)
     , m_spinner(0, clock)
     , m_hintSize(measureHint())
+    , m_badge(FloatingBarFigures::badgeText(recordingManager.activeAppName()))
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -74,16 +76,22 @@ FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelP
         m_dots[i] = std::make_unique<SpringAnimation>(Spring::fromMassStiffness(1, 300, 15),
                                                       levels.value(qsizetype(i)), clock);
         m_shimmer[i] = std::make_unique<Tween>(0, clock);
-        connect(m_dots[i].get(), &SpringAnimation::valueChanged, this, qOverload<>(&QWidget::update));
-        connect(m_shimmer[i].get(), &Tween::valueChanged, this, qOverload<>(&QWidget::update));
+        connect(m_dots[i].get(), &SpringAnimation::valueChanged, this, &FloatingBarView::updateMeter);
+        connect(m_shimmer[i].get(), &Tween::valueChanged, this, &FloatingBarView::updateMeter);
     }
     connect(&m_switch, &SpringAnimation::valueChanged, this, &FloatingBarView::updateVisibleRegion);
     connect(&m_hover, &Tween::valueChanged, this, &FloatingBarView::updateVisibleRegion);
-    connect(&m_spinner, &Tween::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(&m_spinner, &Tween::valueChanged, this, &FloatingBarView::updateStopButton);
+    connect(&clock, &AnimationClock::frameDone, this, &FloatingBarView::paintFrame);
     connect(&recordingManager, &RecordingManager::stateChanged, this, &FloatingBarView::showState);
-    connect(&recordingManager, &RecordingManager::activeAppNameChanged, this, qOverload<>(&QWidget::update));
+    connect(&recordingManager, &RecordingManager::activeAppNameChanged, this, [this] {
+        m_badge = FloatingBarFigures::badgeText(m_manager.activeAppName());
+        update();
+    });
     connect(&audioLevels, &AudioLevelProvider::dotLevelsChanged, this, &FloatingBarView::followLevels);
-    showState(m_state);
+    // Shown for the first time as coming from idle, so a bar made while transcribing shimmers at once.
+    m_state = State::idle;
+    showState(recordingManager.state());
 }
 
 FloatingBarView::~FloatingBarView() = default;
@@ -159,6 +167,36 @@ void FloatingBarView::updateVisibleRegion()
     emit visibleRegionChanged(region);
 }
 
+void FloatingBarView::updateMeter()
+{
+    updatePart(m_meterRect);
+}
+
+void FloatingBarView::updateStopButton()
+{
+    updatePart(m_stopRect);
+}
+
+void FloatingBarView::updatePart(const QRect& part)
+{
+    // Once the capsule stands still only the meter and the spinner change: repainting just their strips
+    // keeps a frame to a few small fills.
+    const QRect dirty = m_switch.isMoving() || m_switch.value() != 1 ? rect() : part;
+    if (!m_clock.isInFrame())
+        return update(dirty);
+    m_pendingUpdate |= dirty; // painted when the frame is done
+}
+
+void FloatingBarView::paintFrame()
+{
+    // Painting in the clock's own turn of the loop, not in a posted one, halves the wake-ups per frame.
+    if (m_pendingUpdate.isEmpty())
+        return;
+    if (isVisible())
+        repaint(m_pendingUpdate);
+    m_pendingUpdate = QRect();
+}
+
 FloatingBarView::Target FloatingBarView::targetAt(const QPointF& point) const
 {
     if (m_state == State::idle)
@@ -178,6 +216,10 @@ FloatingBarView::Target FloatingBarView::targetAt(const QPointF& point) const
 void FloatingBarView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
+    // The dots may spring a little past their heights: room above and below.
+    m_meterRect = layout.meter.adjusted(-1, -6, 1, 6).toAlignedRect();
+    m_stopRect = layout.stop.adjusted(-1, -1, 1, 1).toAlignedRect();
     updateVisibleRegion();
 }
 
@@ -294,30 +336,7 @@ void FloatingBarView::paintActive(QPainter& painter)
 {
     const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
     const bool transcribing = m_state == State::transcribing;
-    const double radius = layout.capsule.height() / 2;
-    paintShadow(painter, layout.capsule, radius, 10, 4, 0.3);
-    fillCapsule(painter, layout.capsule, m_composited ? materialComposited : materialOpaque);
-    painter.setPen(QPen(white(0.08), 0.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(layout.capsule.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
-
-    // Badge
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(white(0.15));
-    painter.drawRoundedRect(layout.badge, 6, 6);
-    painter.setFont(Fonts::rounded(12));
-    painter.setPen(white(0.9));
-    painter.drawText(layout.badge, Qt::AlignCenter, FloatingBarFigures::badgeText(m_manager.activeAppName()));
-
-    // Cancel
-    painter.save();
-    if (transcribing)
-        painter.setOpacity(painter.opacity() * 0.4);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(white(0.1));
-    painter.drawEllipse(layout.cancel);
-    Icons::paint(painter, QRectF(layout.cancel.center() - QPointF(5, 5), QSizeF(10, 10)), u"xmark"_s, white(0.6));
-    painter.restore();
+    painter.drawPixmap(0, 0, activeBackground());
 
     // Level dots
     painter.setPen(Qt::NoPen);
@@ -331,9 +350,7 @@ void FloatingBarView::paintActive(QPainter& painter)
         painter.drawRoundedRect(dot, FloatingBarFigures::dotWidth / 2, FloatingBarFigures::dotWidth / 2);
     }
 
-    // Stop
-    painter.setBrush(systemRed);
-    painter.drawEllipse(layout.stop);
+    // The stop button's glyph
     if (transcribing) {
         Spinner::paint(painter, QRectF(layout.stop.center() - QPointF(8, 8), QSizeF(16, 16)), Qt::white,
                        m_spinner.value());
@@ -341,4 +358,51 @@ void FloatingBarView::paintActive(QPainter& painter)
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(layout.stop.center() - QPointF(5, 5), QSizeF(10, 10)), 3, 3);
     }
+}
+
+const QPixmap& FloatingBarView::activeBackground()
+{
+    // Everything of the capsule that does not move, drawn once per look: the large anti-aliased fills
+    // are the costly part of a frame.
+    const bool transcribing = m_state == State::transcribing;
+    const qreal ratio = devicePixelRatioF();
+    const BackgroundLook look{size(), ratio, m_composited, transcribing, m_badge};
+    if (look == m_activeBackgroundLook && !m_activeBackground.isNull())
+        return m_activeBackground;
+    m_activeBackgroundLook = look;
+    m_activeBackground = QPixmap(size() * ratio);
+    m_activeBackground.setDevicePixelRatio(ratio);
+    m_activeBackground.fill(Qt::transparent);
+    QPainter painter(&m_activeBackground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
+    const double radius = layout.capsule.height() / 2;
+    paintShadow(painter, layout.capsule, radius, 10, 4, 0.3);
+    fillCapsule(painter, layout.capsule, m_composited ? materialComposited : materialOpaque);
+    painter.setPen(QPen(white(0.08), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(layout.capsule.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
+
+    // Badge
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(white(0.15));
+    painter.drawRoundedRect(layout.badge, 6, 6);
+    painter.setFont(Fonts::rounded(12));
+    painter.setPen(white(0.9));
+    painter.drawText(layout.badge, Qt::AlignCenter, m_badge);
+
+    // Cancel, dimmed and disabled while transcribing
+    painter.save();
+    if (transcribing)
+        painter.setOpacity(0.4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(white(0.1));
+    painter.drawEllipse(layout.cancel);
+    Icons::paint(painter, QRectF(layout.cancel.center() - QPointF(5, 5), QSizeF(10, 10)), u"xmark"_s, white(0.6));
+    painter.restore();
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(systemRed);
+    painter.drawEllipse(layout.stop);
+    return m_activeBackground;
 }

@@ -4,6 +4,7 @@
 #include "app/shell/Tween.h"
 #include "engine/RecordingManager.h"
 
+#include <QPixmap>
 #include <QRegion>
 #include <QWidget>
 
@@ -65,12 +66,18 @@ private:
     void showState(RecordingManager::State state);
     void followLevels(const QList<double>& levels);
     void updateVisibleRegion();
+    void updateMeter();
+    void updateStopButton();
+    void updatePart(const QRect& part);
+    void paintFrame();
+    const QPixmap& activeBackground();
     Target targetAt(const QPointF& point) const;
     void paintIdle(QPainter& painter);
     void paintActive(QPainter& painter);
     void paintHint(QPainter& painter, const QRectF& rect);
     void paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy, double opacity);
 
+    AnimationClock& m_clock;
     RecordingManager& m_manager;
     AudioLevelProvider& m_levels;
     RecordingManager::State m_state;
@@ -84,4 +91,20 @@ private:
     std::array<std::unique_ptr<Tween>, 10> m_shimmer;
     Target m_pressed = Target::none;
     QRegion m_visibleRegion;
+    QString m_badge;
+    QRect m_meterRect;
+    QRect m_stopRect;
+    QRect m_pendingUpdate; // by the animations of the frame in progress
+    // What the cached capsule background was drawn for.
+    struct BackgroundLook
+    {
+        QSize size;
+        qreal ratio = 0;
+        bool composited = false;
+        bool transcribing = false;
+        QString badge;
+        bool operator==(const BackgroundLook&) const = default;
+    };
+    QPixmap m_activeBackground;
+    BackgroundLook m_activeBackgroundLook;
 };
