@@ -18,7 +18,7 @@ public:
         QColor textColour;
         QFont font;
         QColor stroke = Qt::transparent; // 1 px capsule outline when not transparent
-        QString symbol;                  // none when empty
+        QString symbol; // none when empty
         QColor symbolColour;
         int symbolSize = 12;
         int horizontalPadding = 12;

@@ -32,7 +32,10 @@ QRectF scaledAbout(const QRectF& rect, const QPointF& centre, double scale)
     return QRectF(centre + (rect.topLeft() - centre) * scale, rect.size() * scale);
 }
 
-double range() { return FloatingBarFigures::dotMaxHeight - FloatingBarFigures::dotMinHeight; }
+double range()
+{
+    return FloatingBarFigures::dotMaxHeight - FloatingBarFigures::dotMinHeight;
+}
 
 } // namespace
 
@@ -77,8 +80,7 @@ double FloatingBarFigures::activeScale(double progress)
     return 0.8 + 0.2 * progress;
 }
 
-FloatingBarFigures::IdleLayout FloatingBarFigures::idleLayout(const QSizeF& panel, const QSizeF& hintSize,
-                                                              double hover)
+FloatingBarFigures::IdleLayout FloatingBarFigures::idleLayout(const QSizeF& panel, const QSizeF& hintSize, double hover)
 {
     // The hint joins the stack above the pill; its size grows in with the fade, as the stack's frame would.
     const double contentWidth = pillSize.width() + std::max(0.0, hintSize.width() - pillSize.width()) * hover;
@@ -87,8 +89,9 @@ FloatingBarFigures::IdleLayout FloatingBarFigures::idleLayout(const QSizeF& pane
     IdleLayout layout;
     layout.frame = centred(QPointF(panel.width() / 2, panel.height() / 2), frameSize);
     const double centreX = layout.frame.center().x();
-    layout.pill = QRectF(centreX - pillSize.width() / 2, layout.frame.bottom() - idleVerticalPadding - pillSize.height(),
-                         pillSize.width(), pillSize.height());
+    layout.pill
+        = QRectF(centreX - pillSize.width() / 2, layout.frame.bottom() - idleVerticalPadding - pillSize.height(),
+                 pillSize.width(), pillSize.height());
     layout.hint = QRectF(centreX - hintSize.width() / 2, layout.pill.top() - idleSpacing - hintSize.height(),
                          hintSize.width(), hintSize.height());
     return layout;

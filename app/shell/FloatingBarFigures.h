@@ -33,7 +33,7 @@ public:
     // The switch between the idle view and the active capsule, by the spring's progress (0 idle, 1
     // active; it may overshoot a little): each side fades and scales about the panel's centre.
     static double idleOpacity(double progress);
-    static double idleScale(double progress);   // 1 shown, 0.5 gone
+    static double idleScale(double progress); // 1 shown, 0.5 gone
     static double activeOpacity(double progress);
     static double activeScale(double progress); // 1 shown, 0.8 gone
 
@@ -49,10 +49,10 @@ public:
     struct ActiveLayout
     {
         QRectF capsule; // 360 x 44
-        QRectF badge;   // 24 x 24
-        QRectF cancel;  // 22 x 22
-        QRectF meter;   // the ten dots' row
-        QRectF stop;    // 28 x 28
+        QRectF badge; // 24 x 24
+        QRectF cancel; // 22 x 22
+        QRectF meter; // the ten dots' row
+        QRectF stop; // 28 x 28
         double dotCentreX(int index) const { return meter.left() + index * (dotWidth + dotSpacing) + dotWidth / 2; }
     };
     static ActiveLayout activeLayout(const QSizeF& panel);

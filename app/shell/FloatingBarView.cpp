@@ -73,8 +73,8 @@ FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelP
     setAttribute(Qt::WA_TranslucentBackground);
     const QList<double> levels = audioLevels.dotLevels();
     for (size_t i = 0; i < m_dots.size(); ++i) {
-        m_dots[i] = std::make_unique<SpringAnimation>(Spring::fromMassStiffness(1, 300, 15),
-                                                      levels.value(qsizetype(i)), clock);
+        m_dots[i] = std::make_unique<SpringAnimation>(Spring::fromMassStiffness(1, 300, 15), levels.value(qsizetype(i)),
+                                                      clock);
         m_shimmer[i] = std::make_unique<Tween>(0, clock);
         connect(m_dots[i].get(), &SpringAnimation::valueChanged, this, &FloatingBarView::updateMeter);
         connect(m_shimmer[i].get(), &Tween::valueChanged, this, &FloatingBarView::updateMeter);
@@ -157,8 +157,8 @@ void FloatingBarView::followLevels(const QList<double>& levels)
 
 void FloatingBarView::updateVisibleRegion()
 {
-    const QRegion region = FloatingBarFigures::maskRegion(FloatingBarFigures::visibleShapes(
-        size(), hintSize(), m_hover.value(), m_switch.value(), m_composited));
+    const QRegion region = FloatingBarFigures::maskRegion(
+        FloatingBarFigures::visibleShapes(size(), hintSize(), m_hover.value(), m_switch.value(), m_composited));
     update();
     if (region == m_visibleRegion)
         return;

@@ -11,7 +11,7 @@ public:
     static QFont rounded(int pixelSize); // always bold
     static QFont monospaced(int pixelSize, QFont::Weight weight = QFont::Normal);
 
-    static const QString& textFamily();     // "Inter"
-    static const QString& emojiFamily();    // "Noto Color Emoji"
+    static const QString& textFamily(); // "Inter"
+    static const QString& emojiFamily(); // "Noto Color Emoji"
     static const QString& monospaceFamily(); // "DejaVu Sans Mono"
 };

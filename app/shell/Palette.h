@@ -7,11 +7,11 @@
 class Palette
 {
 public:
-    static const QColor& accent();         // dark green: logo, selected symbols, chip text, primary buttons
-    static const QColor& accentLight();    // pale green: selected rows and chips, badges, highlighted cards
+    static const QColor& accent(); // dark green: logo, selected symbols, chip text, primary buttons
+    static const QColor& accentLight(); // pale green: selected rows and chips, badges, highlighted cards
     static const QColor& pageBackground(); // sidebar, pages, popover, onboarding, sheets; the window background
-    static const QColor& mutedFill();      // card borders, field and row backgrounds, unselected chips
-    static const QColor& textPrimary();    // titles and body text
-    static const QColor& textSecondary();  // subtitles, captions, unselected sidebar items, placeholders
-    static const QColor& success();        // granted or done
+    static const QColor& mutedFill(); // card borders, field and row backgrounds, unselected chips
+    static const QColor& textPrimary(); // titles and body text
+    static const QColor& textSecondary(); // subtitles, captions, unselected sidebar items, placeholders
+    static const QColor& success(); // granted or done
 };

@@ -88,7 +88,6 @@ bool X11MouseMonitor::pressIsOnOwnWindow() const
 bool X11MouseMonitor::isTopLevelQtWindow(unsigned long window)
 {
     const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.cbegin(), windows.cend(), [window](const QWindow* own) {
-        return own->handle() && own->winId() == window;
-    });
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [window](const QWindow* own) { return own->handle() && own->winId() == window; });
 }

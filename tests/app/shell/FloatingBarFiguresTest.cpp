@@ -19,12 +19,9 @@ TEST(FloatingBarFigures, dotHeightsAndOpacities)
         double opacity;
     };
     const Case cases[] = {
-        {"silence", 0, false, 0, 4, 0.4},
-        {"fullLevel", 1, false, 0, 20, 0.9},
-        {"halfLevel", 0.5, false, 0, 12, 0.65},
-        {"shimmerIgnoredWhileRecording", 0, false, 1, 4, 0.4},
-        {"shimmerLow", 1, true, 0, 8.8, 0.4},
-        {"shimmerHigh", 0, true, 1, 12, 0.7},
+        {"silence", 0, false, 0, 4, 0.4},       {"fullLevel", 1, false, 0, 20, 0.9},
+        {"halfLevel", 0.5, false, 0, 12, 0.65}, {"shimmerIgnoredWhileRecording", 0, false, 1, 4, 0.4},
+        {"shimmerLow", 1, true, 0, 8.8, 0.4},   {"shimmerHigh", 0, true, 1, 12, 0.7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,9 +116,9 @@ TEST(FloatingBarFigures, maskHoldsTheShapeAndNotTheCornersAround)
 {
     const QRegion mask = Figures::maskRegion({{QRectF(16, 8, 360, 44), 22}});
     EXPECT_TRUE(mask.contains(QPoint(196, 30)));
-    EXPECT_TRUE(mask.contains(QPoint(16, 30)));   // the round end, one pixel grown
-    EXPECT_TRUE(mask.contains(QPoint(40, 8)));    // the straight top edge
-    EXPECT_FALSE(mask.contains(QPoint(18, 10)));  // the corner outside the round end
+    EXPECT_TRUE(mask.contains(QPoint(16, 30))); // the round end, one pixel grown
+    EXPECT_TRUE(mask.contains(QPoint(40, 8))); // the straight top edge
+    EXPECT_FALSE(mask.contains(QPoint(18, 10))); // the corner outside the round end
     EXPECT_FALSE(mask.contains(QPoint(196, 54))); // below
-    EXPECT_FALSE(mask.contains(QPoint(2, 2)));    // the panel's corner
+    EXPECT_FALSE(mask.contains(QPoint(2, 2))); // the panel's corner
 }

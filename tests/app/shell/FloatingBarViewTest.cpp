@@ -160,7 +160,7 @@ TEST_F(FloatingBarViewTest, transcribingShimmersLeftToRightAndIgnoresTheButtons)
     spinOnce();
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(bar.shimmerPhase(i), 0) << i; // at once, without animation
-    EXPECT_EQ(bar.switchProgress(), 1);        // recording <-> transcribing does not spring
+    EXPECT_EQ(bar.switchProgress(), 1); // recording <-> transcribing does not spring
 }
 
 TEST_F(FloatingBarViewTest, returningToIdleSwapsTheCapsuleForThePillAndTheClockStops)

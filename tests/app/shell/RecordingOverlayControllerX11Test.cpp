@@ -102,8 +102,7 @@ protected:
     X11MouseMonitor mouse{x11TestDisplay()};
     X11Compositor compositor{x11TestDisplay()};
     RecordingOverlayController controller{{[this]() -> RecordingManager& { return rig.manager; },
-                                           [this]() -> AudioLevelProvider& { return rig.levels; }, mouse,
-                                           compositor}};
+                                           [this]() -> AudioLevelProvider& { return rig.levels; }, mouse, compositor}};
     PanelTargetProcess target;
     FakeUser user{x11TestDisplay()};
 };
@@ -124,7 +123,8 @@ TEST_F(PanelX11Test, aDictationFromThePanelLeavesTheFocusAndTheTypingWithTheTarg
     saveScreenGrab(around(panelFrame()), "panel-idle");
 
     // Hovering the pill shows the hint.
-    const FloatingBarFigures::IdleLayout idle = FloatingBarFigures::idleLayout(panelFrame().size(), panel()->hintSize(), 0);
+    const FloatingBarFigures::IdleLayout idle
+        = FloatingBarFigures::idleLayout(panelFrame().size(), panel()->hintSize(), 0);
     user.moveTo(onPanel(idle.pill.center()));
     ASSERT_TRUE(target.waitFor([&] { return panel()->hoverFraction() == 1; }));
     saveScreenGrab(around(panelFrame()), "panel-hover");
@@ -174,7 +174,8 @@ TEST_F(PanelX11Test, outsideTheMaskAClickReachesTheWindowBelowAndCounts)
     EXPECT_TRUE(target.waitFor([&] { return elsewhere.count() == 1; }));
 
     // On the pill the click is the panel's: the target sees none, and it is not a click elsewhere.
-    const FloatingBarFigures::IdleLayout idle = FloatingBarFigures::idleLayout(panelFrame().size(), panel()->hintSize(), 0);
+    const FloatingBarFigures::IdleLayout idle
+        = FloatingBarFigures::idleLayout(panelFrame().size(), panel()->hintSize(), 0);
     user.click(onPanel(idle.pill.center()));
     ASSERT_TRUE(target.waitFor([&] { return rig.manager.state() == State::recording; }));
     pause(100);
@@ -236,7 +237,8 @@ TEST_F(PanelX11Test, aClickInAWindowOnTheOtherMonitorMovesThePanelThereWithItsSi
     ASSERT_TRUE(showPanel());
     const QSize size = panelFrame().size();
     user.click(right->geometry().center());
-    ASSERT_TRUE(target.waitFor([&] { return panelFrame() == PanelPlacement::frame(size, right->availableGeometry()); }));
+    ASSERT_TRUE(
+        target.waitFor([&] { return panelFrame() == PanelPlacement::frame(size, right->availableGeometry()); }));
     EXPECT_EQ(controller.currentScreen(), right);
 }
 
