@@ -11,8 +11,10 @@
 #include "platform/qt/BrowserWebAuthSession.h"
 #include "platform/qt/QtClock.h"
 #include "platform/x11/QtPasteboard.h"
+#include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11GlobalHotkey.h"
 #include "platform/x11/X11KeyEventTap.h"
+#include "platform/x11/X11MouseMonitor.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XTestKeystrokeSender.h"
 #include "platform/xdg/XdgSystemSettings.h"
@@ -59,6 +61,8 @@ LinuxPlatform::LinuxPlatform()
     , primarySelection(std::make_unique<QtPasteboard>(QClipboard::Selection))
     , keystrokes(std::make_unique<XTestKeystrokeSender>())
     , workspace(std::make_unique<X11Workspace>())
+    , mouseMonitor(std::make_unique<X11MouseMonitor>())
+    , compositor(std::make_unique<X11Compositor>())
     , secretStore(std::make_unique<QtKeychainSecretStore>(QString::fromLatin1(AuthManager::secretServiceName)))
     , network(std::make_unique<QNetworkAccessManager>())
     , webAuthSession(std::make_unique<BrowserWebAuthSession>())

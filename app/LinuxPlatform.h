@@ -8,10 +8,12 @@
 class AudioInput;
 class BrowserWebAuthSession;
 class Clock;
+class Compositor;
 class GlobalHotkey;
 class KeyEventTap;
 class KeystrokeSender;
 class MicrophoneAccess;
+class MouseMonitor;
 class Pasteboard;
 class Permissions;
 class QNetworkAccessManager;
@@ -49,6 +51,9 @@ struct LinuxPlatform
     std::unique_ptr<Pasteboard> primarySelection; // what xterm-like terminals paste on Shift+Insert
     std::unique_ptr<KeystrokeSender> keystrokes;
     std::unique_ptr<Workspace> workspace;
+    // The floating panel's desktop: clicks in other applications, and whether windows can be translucent.
+    std::unique_ptr<MouseMonitor> mouseMonitor;
+    std::unique_ptr<Compositor> compositor;
 
     std::unique_ptr<SecretStore> secretStore;
     std::unique_ptr<QNetworkAccessManager> network;

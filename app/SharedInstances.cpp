@@ -4,12 +4,12 @@
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
 #include "app/LinuxPlatform.h"
+#include "app/shell/RecordingOverlayController.h"
 #include "engine/AudioLevelProvider.h"
 #include "engine/AudioRecorder.h"
 #include "engine/HistoryStore.h"
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
-#include "engine/RecordingOverlay.h"
 #include "engine/ServiceEndpoint.h"
 #include "engine/ServiceRewriter.h"
 #include "engine/TextProcessor.h"
@@ -27,13 +27,6 @@ std::optional<QString> loadToken()
 {
     return AuthManager::shared().loadToken();
 }
-
-// Until the floating panel exists, the state machine runs without one.
-class NoRecordingOverlay final : public RecordingOverlay
-{
-public:
-    void updateState(RecordingManager::State) override { }
-};
 
 TextProcessor& sharedTextProcessor()
 {
@@ -106,13 +99,24 @@ RecordingManager& RecordingManager::shared()
 {
     static auto* instance = [] {
         auto& platform = LinuxPlatform::shared();
-        static NoRecordingOverlay overlay;
-        return new RecordingManager({*platform.microphone, *platform.workspace, AudioRecorder::shared(),
-                                     AudioLevelProvider::shared(), TranscriptionClient::shared(), sharedTextProcessor(),
-                                     *platform.pasteboard, *platform.primarySelection, *platform.keystrokes,
-                                     HistoryStore::shared(), platform.settings, *platform.sounds, overlay,
-                                     *platform.clock, [] { return AuthManager::shared().isLoggedIn(); },
-                                     [](int words) { SyncManager::shared().incrementStats(words); }});
+        return new RecordingManager(
+            {*platform.microphone, *platform.workspace, AudioRecorder::shared(), AudioLevelProvider::shared(),
+             TranscriptionClient::shared(), sharedTextProcessor(), *platform.pasteboard, *platform.primarySelection,
+             *platform.keystrokes, HistoryStore::shared(), platform.settings, *platform.sounds,
+             RecordingOverlayController::shared(), *platform.clock, [] { return AuthManager::shared().isLoggedIn(); },
+             [](int words) { SyncManager::shared().incrementStats(words); }});
+    }();
+    return *instance;
+}
+
+RecordingOverlayController& RecordingOverlayController::shared()
+{
+    // The manager holds this controller: the bar reads the manager on the first show(), not here.
+    static auto* instance = [] {
+        auto& platform = LinuxPlatform::shared();
+        return new RecordingOverlayController({[]() -> RecordingManager& { return RecordingManager::shared(); },
+                                               []() -> AudioLevelProvider& { return AudioLevelProvider::shared(); },
+                                               *platform.mouseMonitor, *platform.compositor});
     }();
     return *instance;
 }

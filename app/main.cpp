@@ -3,6 +3,7 @@
 #include "app/LinuxPlatform.h"
 #include "app/ShutDownDictation.h"
 #include "app/TerminationSignals.h"
+#include "app/shell/RecordingOverlayController.h"
 #include "app/shell/UiTheme.h"
 #include "engine/AudioRecorder.h"
 #include "engine/HotkeyListener.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
     HotkeyListener& listener = HotkeyListener::shared();
     RecordingManager& manager = RecordingManager::shared();
     wireHotkeys(listener, manager);
+    RecordingOverlayController::shared().show();
 
     TerminationSignals termination({SIGINT, SIGTERM});
     QObject::connect(&termination, &TerminationSignals::received, &app, [&] {
