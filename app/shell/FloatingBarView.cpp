@@ -61,7 +61,6 @@ FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelP
     : QWidget(parent)
     , m_clock(clock)
     , m_manager(recordingManager)
-    , m_levels(audioLevels)
     , m_state(recordingManager.state())
     , m_switch(Spring::fromResponse(switchResponse, switchDampingFraction), m_state == State::idle ? 0 : 1, clock)
     , m_hover(0, clock)

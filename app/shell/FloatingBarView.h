@@ -15,7 +15,7 @@ class AudioLevelProvider;
 
 // The floating panel's content: the idle pill (a hint while hovered; a click starts a recording) or,
 // while recording or transcribing, the dark capsule with the application badge, cancel, ten level
-// dots and stop. It follows the manager's published state by itself and drawn in its own dark colours
+// dots and stop. It follows the manager's published state by itself and draws in its own dark colours
 // (none of the palette). Its mask is always the visible shape, so as a window (the floating panel) the
 // pointer reaches what lies below everywhere else. Main thread.
 class FloatingBarView final : public QWidget
@@ -79,7 +79,6 @@ private:
 
     AnimationClock& m_clock;
     RecordingManager& m_manager;
-    AudioLevelProvider& m_levels;
     RecordingManager::State m_state;
     bool m_composited = true;
     bool m_isHovering = false;

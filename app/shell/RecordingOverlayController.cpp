@@ -45,8 +45,7 @@ void RecordingOverlayController::show()
     connect(application, &QGuiApplication::screenRemoved, this, &RecordingOverlayController::repositionForScreenChange,
             Qt::QueuedConnection);
     connect(&m_with.mouseMonitor, &MouseMonitor::clicked, this, &RecordingOverlayController::followMouseScreen);
-    if (!m_mouseMonitorStarted)
-        m_mouseMonitorStarted = m_with.mouseMonitor.start();
+    m_with.mouseMonitor.start(); // false on a desktop that shows no clicks: the panel then stays put
 }
 
 void RecordingOverlayController::updateState(RecordingManager::State state)

@@ -72,7 +72,6 @@ private:
     Collaborators m_with;
     FloatingBarView* m_overlayPanel = nullptr; // owned; a top-level widget has no parent to delete it
     QPointer<QScreen> m_currentScreen; // Qt deletes a screen that is unplugged
-    bool m_mouseMonitorStarted = false;
     Tween m_move;
     QRect m_moveFrom;
     QRect m_moveTo{QPoint(0, 0), idleSize};
