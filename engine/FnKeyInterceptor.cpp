@@ -43,16 +43,29 @@ KeyEventTap::Verdict FnKeyInterceptor::handle(KeyEventTap::EventType type, quint
     }
     if (type != Type::flagsChanged)
         return Verdict::pass;
+    const bool fnHeld = flags & KeyEventTap::fnFlag;
+    // A press the listener was told of must end, or push-to-talk would go on after every key is up,
+    // even when Fn is let go together with or while holding a modifier.
+    if (!fnHeld)
+        tellListener(false);
     if (flags & KeyEventTap::modifierFlags) {
-        m_fnIsDown = false; // the listener is not told
+        m_fnIsDown = false;
         return Verdict::pass;
     }
-    const bool fnHeld = flags & KeyEventTap::fnFlag;
     if (fnHeld == m_fnIsDown)
         return Verdict::pass;
     m_fnIsDown = fnHeld;
-    post(fnHeld ? onFnDown : onFnUp);
+    tellListener(fnHeld);
     return Verdict::swallow;
+}
+
+void FnKeyInterceptor::tellListener(bool fnDown)
+{
+    // The listener sees presses and releases in turn: a press it already knows of is not told again.
+    if (fnDown == m_listenerHasFnDown)
+        return;
+    m_listenerHasFnDown = fnDown;
+    post(fnDown ? onFnDown : onFnUp);
 }
 
 void FnKeyInterceptor::post(const std::function<void()>& callback)
@@ -65,9 +78,7 @@ void FnKeyInterceptor::post(const std::function<void()>& callback)
 void FnKeyInterceptor::tapEnded()
 {
     // A release that will never be seen must not leave push-to-talk running.
-    if (m_fnIsDown) {
-        m_fnIsDown = false;
-        post(onFnUp);
-    }
+    m_fnIsDown = false;
+    tellListener(false);
     post(onTapEnded);
 }

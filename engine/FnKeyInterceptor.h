@@ -7,7 +7,8 @@
 #include <functional>
 
 // Watches the system's modifier flags for the bare Fn key and reports its presses and releases one
-// main-loop turn later. Fn together with shift, control, option or command is left alone.
+// main-loop turn later. Fn together with shift, control, option or command is left alone, except that
+// a reported press is always followed by a reported release once Fn is up; reports alternate.
 class FnKeyInterceptor
 {
 public:
@@ -30,11 +31,13 @@ public:
     bool fnIsDown() const { return m_fnIsDown; }
 
 private:
+    void tellListener(bool fnDown);
     void post(const std::function<void()>& callback);
     void tapEnded();
 
     KeyEventTap& m_eventTap;
     bool m_tapRunning = false;
-    bool m_fnIsDown = false;
+    bool m_fnIsDown = false;          // a bare Fn press is under way
+    bool m_listenerHasFnDown = false; // onFnDown was posted and onFnUp not yet
     QObject m_context; // queued callbacks die with the interceptor
 };

@@ -74,11 +74,47 @@ TEST(FnKeyInterceptor, fnWithAModifierPassesAndForgetsFn)
         EXPECT_EQ(rig.tap.flags(fn | modifier), Verdict::pass);
         EXPECT_FALSE(rig.interceptor.fnIsDown());
         EXPECT_EQ(rig.tap.flags(fn), Verdict::swallow); // modifier let go, Fn still held: now a bare press
-        EXPECT_EQ(rig.tap.flags(fn | modifier), Verdict::pass); // forgets Fn without telling the listener
-        EXPECT_EQ(rig.tap.flags(0), Verdict::pass);
+        EXPECT_EQ(rig.tap.flags(fn | modifier), Verdict::pass); // forgets Fn
+        EXPECT_FALSE(rig.interceptor.fnIsDown());
+        EXPECT_EQ(rig.tap.flags(0), Verdict::pass); // both let go: the release is still reported
         spinOnce();
-        EXPECT_EQ(rig.seen, QStringList{"down"});
+        EXPECT_EQ(rig.seen, (QStringList{"down", "up"}));
     }
+}
+
+TEST(FnKeyInterceptor, aReportedPressIsAlwaysFollowedByItsRelease)
+{
+    const quint64 shift = KeyEventTap::shiftFlag;
+    struct Case
+    {
+        const char* name;
+        QList<quint64> flags;
+    };
+    const Case cases[] = {
+        {"fnReleasedWhileShiftIsHeld", {fn, fn | shift, shift, 0}},
+        {"shiftTappedDuringTheHold", {fn, fn | shift, fn, 0}},
+        {"shiftTappedTwice", {fn, fn | shift, fn, fn | shift, fn, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        ASSERT_TRUE(rig.interceptor.start());
+        for (quint64 flags : c.flags)
+            rig.tap.flags(flags);
+        spinOnce();
+        EXPECT_EQ(rig.seen, (QStringList{"down", "up"}));
+    }
+}
+
+TEST(FnKeyInterceptor, endedTapReleasesAReportedFnHeldWithAModifier)
+{
+    Rig rig;
+    ASSERT_TRUE(rig.interceptor.start());
+    rig.tap.flags(fn);
+    rig.tap.flags(fn | KeyEventTap::shiftFlag);
+    rig.tap.end();
+    spinOnce();
+    EXPECT_EQ(rig.seen, (QStringList{"down", "up", "ended"}));
 }
 
 TEST(FnKeyInterceptor, disabledTapIsEnabledAgainAndOtherEventsPass)
