@@ -10,9 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
+#include <QtNumeric>
 #include <QUuid>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -236,7 +238,10 @@ void SyncManager::raiseServerTotalWords(qint64 words)
             // Without a pulled total, one dictation's count is no total to show.
             if (!m_serverTotalWords)
                 return;
-            *m_serverTotalWords += words;
+            // The total is the service's number: one near the 64-bit limit stops there, never wraps.
+            if (qAddOverflow(*m_serverTotalWords, words, &*m_serverTotalWords))
+                *m_serverTotalWords = words > 0 ? std::numeric_limits<qint64>::max()
+                                                : std::numeric_limits<qint64>::min();
             emit serverTotalWordsChanged();
         },
         Qt::QueuedConnection);

@@ -80,7 +80,8 @@ public:
     // Shows the larger of the service's and the local totals, and raises the service's where the local
     // history holds more. Never touches isSyncing or lastSyncDate.
     void pullStats();
-    // Reports one finished dictation; on success raises the shown total (only once one was pulled).
+    // Reports one finished dictation; on success raises the shown total (only once one was pulled),
+    // at most to the largest 64-bit value.
     void incrementStats(int words);
 
     // Classifies what the HTTP layer delivered, first matching rule: a transport error as it is; no

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -645,6 +647,24 @@ TEST_F(SyncManagerTest, incrementRaisesOnlyAPulledTotal)
     sync->incrementStats(5);
     ASSERT_TRUE(waitForLineStarting(line("Increment stats failed: SyncManager error 500: HTTP 500")));
     EXPECT_EQ(sync->serverTotalWords(), 127);
+}
+
+TEST_F(SyncManagerTest, incrementStopsAtTheLargestTotal)
+{
+    service.script("GET", statsPath, {.body = R"({"totalWords":9223372036854775800,"totalSessions":1})"});
+    service.script("POST", incrementPath, {.body = "{}"});
+    auto sync = make();
+    sync->pullStats();
+    ASSERT_TRUE(waitForLineStarting(line("Pulled stats: server=9223372036854775800w/1s")));
+    QTest::qWait(0);
+    EXPECT_EQ(sync->serverTotalWords(), Q_INT64_C(9223372036854775800));
+    for (int i = 0; i < 2; ++i) {
+        LogCapture later;
+        sync->incrementStats(100);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !later.lines().isEmpty(); }, 5000));
+        spin();
+        EXPECT_EQ(sync->serverTotalWords(), std::numeric_limits<qint64>::max());
+    }
 }
 
 TEST(SyncManagerWordCount, onlySpacesSeparateWords)
