@@ -252,7 +252,12 @@ void SyncManager::raiseServerTotalWords(qint64 words)
 void SyncManager::failPull(const QString& line, const SyncError& error, const PullCompletion& completion)
 {
     // Nothing is pushed: the local list alone would replace the service's whole list.
-    logLine(line + error.description());
+    endPullUnmerged(line + error.description(), completion);
+}
+
+void SyncManager::endPullUnmerged(const QString& line, const PullCompletion& completion)
+{
+    logLine(line);
     markSyncStopped();
     if (completion)
         completion(false);
@@ -274,9 +279,9 @@ void SyncManager::finishMergedPush(const Response& put, const QString& pushedLin
 
 // MARK: dictionary
 
-QStringList SyncManager::loadLocalDictionary() const
+std::optional<QStringList> SyncManager::loadLocalDictionary() const
 {
-    return m_with.settings.dictionaryWords();
+    return m_with.settings.syncDictionaryWords();
 }
 
 void SyncManager::pullDictionary(PullCompletion completion)
@@ -312,11 +317,17 @@ void SyncManager::mergeDictionary(const QJsonObject& answer, const QString& toke
         failPull(prefix + QStringLiteral("Pull dictionary failed: "), SyncError::invalidResponse(), completion);
         return;
     }
-    const QStringList local = loadLocalDictionary();
-    const DictionaryMerge merged = DictionaryMerge::merge(local, *server, *deleted);
+    const std::optional<QStringList> local = loadLocalDictionary();
+    if (!local) {
+        // Storing the merge would destroy what the user has there; it stays for them to mend.
+        endPullUnmerged(prefix + QStringLiteral("Pull dictionary skipped: the stored dictionary cannot be read"),
+                        completion);
+        return;
+    }
+    const DictionaryMerge merged = DictionaryMerge::merge(*local, *server, *deleted);
     m_with.settings.setDictionaryWords(merged.words);
     const qsizetype count = merged.words.size();
-    logLine(prefix + QStringLiteral("Dictionary merged: ") + number(local.size()) + QStringLiteral(" local + ")
+    logLine(prefix + QStringLiteral("Dictionary merged: ") + number(local->size()) + QStringLiteral(" local + ")
             + number(server->size()) + QStringLiteral(" server → ") + number(merged.unionSize)
             + QStringLiteral(" union → ") + number(count) + QStringLiteral(" after ") + number(merged.tombstoneCount)
             + QStringLiteral(" tombstones"));
@@ -335,7 +346,7 @@ void SyncManager::pushDictionary()
     const std::optional<QString> token = m_with.loadToken();
     if (!token)
         return;
-    const QStringList local = loadLocalDictionary();
+    const QStringList local = loadLocalDictionary().value_or(QStringList());
     markSyncStarted();
     sendRequest("PUT", QString::fromLatin1(dictionaryPath), *token,
                 QJsonObject{{QLatin1String("words"), QJsonArray::fromStringList(local)}},
@@ -348,9 +359,9 @@ void SyncManager::pushDictionary()
 
 // MARK: snippets
 
-QList<SnippetEntry> SyncManager::loadLocalSnippets() const
+std::optional<QList<SnippetEntry>> SyncManager::loadLocalSnippets() const
 {
-    return m_with.settings.snippets();
+    return m_with.settings.syncSnippets();
 }
 
 void SyncManager::pullSnippets(PullCompletion completion)
@@ -365,11 +376,16 @@ void SyncManager::mergeSnippets(const QJsonObject& answer, const QString& token,
         failPull(prefix + QStringLiteral("Pull snippets failed: "), SyncError::invalidResponse(), completion);
         return;
     }
-    const QList<SnippetEntry> local = loadLocalSnippets();
-    const QList<SnippetEntry> merged = SnippetMerge::merge(local, server->usable, newSnippetId);
+    const std::optional<QList<SnippetEntry>> local = loadLocalSnippets();
+    if (!local) {
+        endPullUnmerged(prefix + QStringLiteral("Pull snippets skipped: the stored snippets cannot be read"),
+                        completion);
+        return;
+    }
+    const QList<SnippetEntry> merged = SnippetMerge::merge(*local, server->usable, newSnippetId);
     m_with.settings.setSnippets(merged);
     const qsizetype count = merged.size();
-    logLine(prefix + QStringLiteral("Snippets merged: ") + number(local.size()) + QStringLiteral(" local + ")
+    logLine(prefix + QStringLiteral("Snippets merged: ") + number(local->size()) + QStringLiteral(" local + ")
             + number(server->received) + QStringLiteral(" server → ") + number(count) + QStringLiteral(" total"));
     sendRequest("PUT", QString::fromLatin1(snippetsPath), token,
                 QJsonObject{{QLatin1String("snippets"), snippetPairs(merged)}},
@@ -385,7 +401,7 @@ void SyncManager::pushSnippets()
     const std::optional<QString> token = m_with.loadToken();
     if (!token)
         return;
-    const QList<SnippetEntry> local = loadLocalSnippets();
+    const QList<SnippetEntry> local = loadLocalSnippets().value_or(QList<SnippetEntry>());
     markSyncStarted();
     sendRequest(
         "PUT", QString::fromLatin1(snippetsPath), *token, QJsonObject{{QLatin1String("snippets"), snippetPairs(local)}},

@@ -72,7 +72,8 @@ public:
 
     // Pulls the service's list, merges it with the local one, saves the result and pushes it back.
     // `completion` gets true once that push succeeded; false when no token is stored (at once), when
-    // the pull or the push failed. A failed pull changes nothing and pushes nothing.
+    // the pull or the push failed. A failed pull changes nothing and pushes nothing; so does one that
+    // finds a stored list it cannot read (the value stays as it is).
     void pullDictionary(PullCompletion completion = {});
     void pushDictionary(); // the local list as stored
     void pullSnippets(PullCompletion completion = {});
@@ -112,8 +113,9 @@ private:
     void publishServerTotalWords(qint64 words);
     void raiseServerTotalWords(qint64 words);
 
-    QStringList loadLocalDictionary() const;
-    QList<SnippetEntry> loadLocalSnippets() const;
+    // nullopt when a value is stored that cannot be read as a whole.
+    std::optional<QStringList> loadLocalDictionary() const;
+    std::optional<QList<SnippetEntry>> loadLocalSnippets() const;
     QList<HistoryStore::Entry> historySnapshot() const;
 
     using Merge
@@ -123,6 +125,7 @@ private:
     void mergeSnippets(const QJsonObject& answer, const QString& token, const PullCompletion& completion);
     void handleStats(const QJsonObject& answer, const QString& token);
     void failPull(const QString& line, const SyncError& error, const PullCompletion& completion);
+    void endPullUnmerged(const QString& line, const PullCompletion& completion);
     void finishMergedPush(const Response& put, const QString& pushedLine, const QString& failedLine,
                           const PullCompletion& completion);
 

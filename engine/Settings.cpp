@@ -67,6 +67,40 @@ std::optional<SnippetEntry> snippetFrom(const QJsonObject& object, bool needsId)
     return SnippetEntry{id.toString(), trigger.toString(), expansion.toString()};
 }
 
+// The "word" strings of the objects; objects without one are skipped.
+QStringList wordsFrom(const QList<QJsonObject>& objects)
+{
+    QStringList words;
+    for (const QJsonObject& object : objects) {
+        const QJsonValue word = object.value(QLatin1String("word"));
+        if (word.isString())
+            words.append(word.toString());
+    }
+    return words;
+}
+
+QList<SnippetEntry> snippetsFrom(const QList<QJsonObject>& objects)
+{
+    QList<SnippetEntry> entries;
+    for (const QJsonObject& object : objects) {
+        if (auto entry = snippetFrom(object, false))
+            entries.append(*entry);
+    }
+    return entries;
+}
+
+// An array of objects stored under `key`: none stored, or an empty text, is an empty list; anything
+// else that is not an array of objects (another type included) is unreadable.
+std::optional<QList<QJsonObject>> storedObjectArray(const Defaults& store, const QString& key)
+{
+    const std::optional<QString> text = store.string(key);
+    if (!text && store.contains(key))
+        return std::nullopt;
+    if (!text || text->trimmed().isEmpty())
+        return QList<QJsonObject>();
+    return objectArray(text);
+}
+
 } // namespace
 
 Settings::Settings(Defaults& standard, Defaults& hiToolbox)
@@ -116,23 +150,24 @@ void Settings::setSmartFormatting(bool on)
 
 QStringList Settings::dictionaryWords() const
 {
-    QStringList words;
-    for (const QJsonObject& object : objectArray(m_standard.string(dictionaryKey)).value_or(QList<QJsonObject>())) {
-        const QJsonValue word = object.value(QLatin1String("word"));
-        if (word.isString())
-            words.append(word.toString());
-    }
-    return words;
+    return wordsFrom(objectArray(m_standard.string(dictionaryKey)).value_or(QList<QJsonObject>()));
 }
 
 QList<SnippetEntry> Settings::snippets() const
 {
-    QList<SnippetEntry> entries;
-    for (const QJsonObject& object : objectArray(m_standard.string(snippetsKey)).value_or(QList<QJsonObject>())) {
-        if (auto entry = snippetFrom(object, false))
-            entries.append(*entry);
-    }
-    return entries;
+    return snippetsFrom(objectArray(m_standard.string(snippetsKey)).value_or(QList<QJsonObject>()));
+}
+
+std::optional<QStringList> Settings::syncDictionaryWords() const
+{
+    const auto objects = storedObjectArray(m_standard, QString::fromLatin1(dictionaryKey));
+    return objects ? std::optional(wordsFrom(*objects)) : std::nullopt;
+}
+
+std::optional<QList<SnippetEntry>> Settings::syncSnippets() const
+{
+    const auto objects = storedObjectArray(m_standard, QString::fromLatin1(snippetsKey));
+    return objects ? std::optional(snippetsFrom(*objects)) : std::nullopt;
 }
 
 QStringList Settings::learnedWords() const
@@ -156,15 +191,7 @@ std::optional<QString> Settings::customModePrompt(const QString& id) const
 std::optional<QStringList> Settings::pageDictionaryWords() const
 {
     const auto objects = objectArray(m_standard.string(dictionaryKey));
-    if (!objects)
-        return std::nullopt;
-    QStringList words;
-    for (const QJsonObject& object : *objects) {
-        const QJsonValue word = object.value(QLatin1String("word"));
-        if (word.isString())
-            words.append(word.toString());
-    }
-    return words;
+    return objects ? std::optional(wordsFrom(*objects)) : std::nullopt;
 }
 
 std::optional<QList<SnippetEntry>> Settings::pageSnippets() const

@@ -62,6 +62,11 @@ public:
     QStringList dictionaryWords() const;          // each object's string "word", others skipped
     QList<SnippetEntry> snippets() const;         // objects with string "trigger" and "expansion"
     QStringList learnedWords() const;             // the member names of an object of string arrays
+    // The sync's readers, which must not store a merge over a list they could not read: as the engine's,
+    // but nullopt when a value is stored that is not such a list as a whole (another type included).
+    // Nothing stored, or an empty text, is an empty list.
+    std::optional<QStringList> syncDictionaryWords() const;
+    std::optional<QList<SnippetEntry>> syncSnippets() const;
     // The selected custom mode's prompt: nullopt when the list is unreadable or holds no such id,
     // the empty text when the entry's "systemPrompt" is not a string.
     std::optional<QString> customModePrompt(const QString& id) const;

@@ -401,14 +401,72 @@ TEST_F(SyncManagerTest, dictionaryTombstonesCanEmptyTheList)
     EXPECT_EQ(service.requests("PUT", dictionaryPath).at(0).body, R"({"words":[]})");
 }
 
-TEST_F(SyncManagerTest, unreadableLocalDictionaryTakesTheServiceList)
+TEST_F(SyncManagerTest, unreadableLocalListIsLeftAsItIsAndNothingIsPushed)
 {
-    standard.setString(Settings::dictionaryKey, QStringLiteral("not json"));
+    struct List
+    {
+        const char* key;
+        QByteArray path;
+        void (SyncManager::*pull)(SyncManager::PullCompletion);
+        QByteArray answer;
+        const char* skipped;
+    };
+    const List lists[] = {
+        {Settings::dictionaryKey, dictionaryPath, &SyncManager::pullDictionary,
+         R"({"words":["b","a"],"deletedWords":[]})",
+         "Pull dictionary skipped: the stored dictionary cannot be read"},
+        {Settings::snippetsKey, snippetsPath, &SyncManager::pullSnippets,
+         R"({"snippets":[{"trigger":"brb","expansion":"be right back"}]})",
+         "Pull snippets skipped: the stored snippets cannot be read"},
+    };
+    const char* const unreadable[] = {"not json", R"([{"word":"mine","trigger":"a","expansion":"b"},)",
+                                      R"({"word":"x"})", R"([{"word":"mine","trigger":"a","expansion":"b"},7])"};
+    for (const List& list : lists) {
+        service.script("GET", list.path, {.body = list.answer});
+        service.script("PUT", list.path, {.body = "{}"});
+        for (const char* stored : unreadable) {
+            SCOPED_TRACE(std::string(list.key) + " " + stored);
+            standard.setString(list.key, stored);
+            LogCapture caseLog;
+            auto sync = make();
+            EXPECT_EQ(pull(list.pull, *sync), false);
+            EXPECT_EQ(standard.string(list.key), QString::fromUtf8(stored));
+            EXPECT_EQ(caseLog.lines(), QStringList{line(list.skipped)});
+            EXPECT_TRUE(service.requests("PUT", list.path).isEmpty());
+            EXPECT_FALSE(sync->isSyncing());
+            EXPECT_FALSE(sync->lastSyncDate());
+        }
+        SCOPED_TRACE(std::string(list.key) + " of another type");
+        standard.setBoolean(list.key, true);
+        auto sync = make();
+        EXPECT_EQ(pull(list.pull, *sync), false);
+        EXPECT_EQ(standard.boolean(list.key), true);
+        EXPECT_TRUE(service.requests("PUT", list.path).isEmpty());
+    }
+}
+
+TEST_F(SyncManagerTest, missingOrEmptyLocalListTakesTheServiceList)
+{
     service.script("GET", dictionaryPath, {.body = R"({"words":["b","a"],"deletedWords":[]})"});
     service.script("PUT", dictionaryPath, {.body = "{}"});
-    auto sync = make();
-    EXPECT_EQ(pull(&SyncManager::pullDictionary, *sync), true);
-    EXPECT_EQ(settings.dictionaryWords(), (QStringList{"a", "b"}));
+    service.script("GET", snippetsPath, {.body = R"({"snippets":[{"trigger":"brb","expansion":"be right back"}]})"});
+    service.script("PUT", snippetsPath, {.body = "{}"});
+    for (const std::optional<QString>& stored : {std::optional<QString>(), std::optional<QString>(""),
+                                                std::optional<QString>(" \n")}) {
+        SCOPED_TRACE(stored.value_or("none").toStdString());
+        for (const char* key : {Settings::dictionaryKey, Settings::snippetsKey}) {
+            if (stored)
+                standard.setString(key, *stored);
+            else
+                standard.remove(key);
+        }
+        auto sync = make();
+        EXPECT_EQ(pull(&SyncManager::pullDictionary, *sync), true);
+        EXPECT_EQ(settings.dictionaryWords(), (QStringList{"a", "b"}));
+        EXPECT_EQ(pull(&SyncManager::pullSnippets, *sync), true);
+        ASSERT_EQ(settings.snippets().size(), 1);
+        EXPECT_EQ(settings.snippets().at(0).trigger, "brb");
+    }
 }
 
 TEST_F(SyncManagerTest, failedMergedPushKeepsTheMergeButReportsFailure)
