@@ -1,0 +1,81 @@
+#include "engine/LocaleText.h"
+
+#include "engine/UnicodeText.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/coll.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+
+namespace LocaleText {
+
+namespace {
+
+// Case folded as the locale lower-cases, then composed: both sides of a search go through it.
+icu::UnicodeString foldedForSearch(const QString& text, const icu::Locale& locale)
+{
+    icu::UnicodeString folded = UnicodeText::toIcu(text);
+    // Lower-casing first lets the locale decide the dotted and dotless i; folding then joins the rest
+    // ("ß" and "ss", final sigma).
+    folded.toLower(locale).foldCase();
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return folded;
+    icu::UnicodeString composed = nfc->normalize(folded, status);
+    return U_SUCCESS(status) ? composed : folded;
+}
+
+} // namespace
+
+icu::Locale icuLocale(const QLocale& locale)
+{
+    if (locale.language() == QLocale::C)
+        return icu::Locale::getRoot();
+    return icu::Locale(locale.name().toLatin1().constData());
+}
+
+bool caseInsensitiveContains(const QString& text, const QString& search, const QLocale& locale)
+{
+    if (search.isEmpty())
+        return true;
+    const icu::Locale icu = icuLocale(locale);
+    const icu::UnicodeString haystack = foldedForSearch(text, icu);
+    const icu::UnicodeString needle = foldedForSearch(search, icu);
+    if (needle.isEmpty())
+        return true;
+    icu::BreakIterator& characters = UnicodeText::characterIterator();
+    characters.setText(haystack);
+    for (int32_t at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + 1)) {
+        // A hit that splits a character (a base letter of a letter with a mark) is no hit.
+        if (characters.isBoundary(at) && characters.isBoundary(at + needle.length()))
+            return true;
+    }
+    return false;
+}
+
+CaseInsensitiveOrder::CaseInsensitiveOrder(const QLocale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    m_collator.reset(icu::Collator::createInstance(icuLocale(locale), status));
+    if (U_FAILURE(status) || !m_collator) {
+        m_collator.reset();
+        return;
+    }
+    m_collator->setStrength(icu::Collator::SECONDARY);
+    // Canonically equivalent forms (a composed and a decomposed "å") sort as one.
+    m_collator->setAttribute(UCOL_NORMALIZATION_MODE, UCOL_ON, status);
+}
+
+CaseInsensitiveOrder::~CaseInsensitiveOrder() = default;
+
+int CaseInsensitiveOrder::compare(const QString& a, const QString& b) const
+{
+    if (!m_collator)
+        return QString::compare(a, b, Qt::CaseInsensitive);
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result = m_collator->compare(UnicodeText::toIcu(a), UnicodeText::toIcu(b), status);
+    return U_SUCCESS(status) ? int(result) : QString::compare(a, b, Qt::CaseInsensitive);
+}
+
+} // namespace LocaleText
