@@ -1,0 +1,224 @@
+#include "pages/DictionaryView.h"
+
+#include "account/SyncManager.h"
+#include "app/shell/Card.h"
+#include "app/shell/Fonts.h"
+#include "app/shell/Palette.h"
+#include "engine/HorizontalTrim.h"
+#include "pages/CircleIconButton.h"
+#include "pages/ClampedText.h"
+#include "pages/FieldBox.h"
+#include "pages/LearnedWordsCard.h"
+#include "pages/ListPageHeader.h"
+#include "pages/ListParts.h"
+#include "pages/PageParts.h"
+#include "pages/RoundedButton.h"
+#include "pages/SearchField.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+DictionaryView::DictionaryView(Collaborators with, QWidget* parent)
+    : QWidget(parent)
+    , m_with(std::move(with))
+    , m_model({m_with.settings, m_with.isLoggedIn, [this] { m_with.sync.pushDictionary(); }, m_with.locale})
+{
+    auto* content = new QWidget();
+    m_page = new QVBoxLayout(content);
+    m_page->setContentsMargins(24, 24, 24, 24);
+    m_page->setSpacing(20);
+    m_header = new ListPageHeader(u"Dictionary"_s, content);
+    m_page->addWidget(m_header);
+    m_page->addWidget(new ClampedText(u"Add custom words to improve transcription accuracy. These words are sent as "
+                                      u"hints to the transcription engine."_s,
+                                      Fonts::text(13), Palette::textSecondary(), 0, content));
+    m_page->addWidget(makeAddRow(content));
+    m_search = new SearchField(u"Search words..."_s, content);
+    m_page->addWidget(m_search);
+    connect(m_search->lineEdit(), &QLineEdit::textChanged, this, &DictionaryView::renderWordList);
+    m_wordList = new QWidget(content); // replaced by the first render
+    m_page->addWidget(m_wordList);
+    m_learnedSlot = new QWidget(content);
+    PageParts::verticalStack(m_learnedSlot, 0);
+    m_page->addWidget(m_learnedSlot);
+    m_page->addStretch(1);
+
+    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(content, this));
+
+    m_header->setSyncing(m_with.sync.isSyncing());
+    connect(&m_with.sync, &SyncManager::isSyncingChanged, m_header, &ListPageHeader::setSyncing);
+    connect(&m_with.sync, &SyncManager::lastSyncDateChanged, this, [this] {
+        if (isVisible())
+            loadWords();
+    });
+    render();
+}
+
+QString DictionaryView::newWord() const
+{
+    return m_addField->text();
+}
+
+QString DictionaryView::searchText() const
+{
+    return m_search->lineEdit()->text();
+}
+
+void DictionaryView::loadWords()
+{
+    m_model.loadWords();
+    render();
+}
+
+void DictionaryView::saveWords()
+{
+    m_model.saveWords();
+}
+
+void DictionaryView::addWord()
+{
+    if (m_model.addWord(newWord()) == DictionaryViewModel::AddResult::added)
+        m_addField->clear();
+    renderWordList(); // the stored list was read again either way
+}
+
+void DictionaryView::removeWord(const QString& word)
+{
+    m_model.removeWord(word);
+    renderWordList();
+}
+
+void DictionaryView::refreshDictionary()
+{
+    loadWords();
+    if (m_with.isLoggedIn && m_with.isLoggedIn())
+        m_with.sync.pullDictionary([this](bool succeeded) { dictionaryPullDidFinish(succeeded); });
+}
+
+void DictionaryView::dictionaryPullDidFinish(bool)
+{
+    // Any thread; the guard is read on the main thread only, where the page may have gone meanwhile.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [page = QPointer<DictionaryView>(this)] {
+            if (page)
+                page->loadWords();
+        },
+        Qt::QueuedConnection);
+}
+
+QLineEdit* DictionaryView::searchLineEdit() const
+{
+    return m_search->lineEdit();
+}
+
+bool DictionaryView::showsSearchField() const
+{
+    return m_search->isVisibleTo(this);
+}
+
+void DictionaryView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) // a window restored from the taskbar is no new showing
+        refreshDictionary();
+}
+
+QWidget* DictionaryView::makeAddRow(QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+
+    auto* box = new FieldBox({Qt::white, Palette::mutedFill(), 10, 10}, row);
+    m_addField = new QLineEdit(box);
+    m_addField->setFrame(false);
+    m_addField->setFont(Fonts::text(14));
+    m_addField->setPlaceholderText(u"Add a new word..."_s);
+    m_addField->setAccessibleName(u"Add a new word..."_s);
+    clearFieldBackground(m_addField);
+    box->body()->addWidget(m_addField);
+    layout->addWidget(box, 1);
+    connect(m_addField, &QLineEdit::textChanged, this, &DictionaryView::updateAddButton);
+    connect(m_addField, &QLineEdit::returnPressed, this, &DictionaryView::addWord);
+
+    m_addButton = new RoundedButton(u"Add"_s, RoundedButton::accentLook(Fonts::text(13, QFont::DemiBold)), row);
+    connect(m_addButton, &QAbstractButton::clicked, this, &DictionaryView::addWord);
+    layout->addWidget(m_addButton);
+    return row;
+}
+
+void DictionaryView::render()
+{
+    renderWordList();
+    renderLearnedWords();
+    updateAddButton();
+}
+
+void DictionaryView::renderWordList()
+{
+    m_header->setCount(m_model.words().size(), u" words"_s);
+    if (!m_model.showsSearchField() && !searchText().isEmpty()) {
+        // A search the user can no longer see or change must not keep hiding words.
+        const QSignalBlocker quiet(m_search->lineEdit());
+        m_search->lineEdit()->clear();
+    }
+    m_search->setVisible(m_model.showsSearchField());
+    PageParts::replaceSection(m_page, m_wordList, makeWordList());
+}
+
+void DictionaryView::renderLearnedWords()
+{
+    QLayout* slot = m_learnedSlot->layout();
+    while (QLayoutItem* item = slot->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const bool shown = !m_model.learnedWords().isEmpty();
+    if (shown)
+        slot->addWidget(new LearnedWordsCard(m_model.learnedWords(), m_learnedSlot));
+    m_learnedSlot->setVisible(shown);
+}
+
+void DictionaryView::updateAddButton()
+{
+    m_addButton->setEnabled(!horizontallyTrimmed(newWord()).isEmpty());
+}
+
+QWidget* DictionaryView::makeWordList()
+{
+    auto* card = new Card(12, 0);
+    const QStringList shown = filteredWords();
+    if (shown.isEmpty()) {
+        const QString text = m_model.words().isEmpty() ? u"No custom words yet"_s : u"No matches"_s;
+        card->body()->addWidget(ListParts::emptyState(u"book"_s, text, card));
+        return card;
+    }
+    for (const QString& word : shown) {
+        card->body()->addWidget(makeWordRow(word, card));
+        if (word != shown.last())
+            card->body()->addWidget(PageParts::divider(14, card));
+    }
+    return card;
+}
+
+QWidget* DictionaryView::makeWordRow(const QString& word, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    row->setProperty("word", word);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(14, 10, 14, 10);
+    layout->addWidget(new ClampedText(word, Fonts::text(14), Palette::textPrimary(), 0, row), 1);
+    CircleIconButton* remove = ListParts::rowButton(u"xmark"_s, u"Remove"_s, row);
+    connect(remove, &QAbstractButton::clicked, this, [this, word] { removeWord(word); });
+    layout->addWidget(remove, 0, Qt::AlignVCenter);
+    return row;
+}

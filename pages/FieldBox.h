@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QHBoxLayout;
+
+// The rounded box behind a text field or editor: a fill, an optional 1 px outline, and a horizontal
+// body padded on every side.
+class FieldBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Look
+    {
+        QColor fill;
+        QColor stroke = Qt::transparent; // no outline when transparent
+        int radius = 10;
+        int padding = 10;
+    };
+
+    explicit FieldBox(Look look, QWidget* parent = nullptr);
+
+    QHBoxLayout* body() const { return m_body; }
+    const Look& look() const { return m_look; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Look m_look;
+    QHBoxLayout* m_body;
+};
+
+// Lets a field's own background and frame go, so the box shows through.
+void clearFieldBackground(QWidget* field);

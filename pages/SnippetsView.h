@@ -1,0 +1,89 @@
+#pragma once
+
+#include "pages/SnippetsViewModel.h"
+
+#include <QLocale>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class ListPageHeader;
+class QLineEdit;
+class QVBoxLayout;
+class SearchField;
+class Settings;
+class SnippetEditorSheet;
+class SyncManager;
+
+// The Snippets page: the snippets sorted by trigger in the user's locale, the search from six snippets,
+// and adding, editing (in SnippetEditorSheet) and deleting. Every change is stored at once and pushed
+// when a user is signed in. Each showing loads the list anew and, when signed in, pulls the service's;
+// each new sync date reloads it. Its rules are SnippetsViewModel's. Main thread.
+class SnippetsView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Collaborators
+    {
+        Settings& settings;
+        SyncManager& sync;
+        std::function<bool()> isLoggedIn; // AuthManager::isLoggedIn, read on showing and after each save
+        QLocale locale = QLocale::system();
+    };
+
+    explicit SnippetsView(Collaborators with, QWidget* parent = nullptr);
+
+    const SnippetsViewModel& model() const { return m_model; }
+    const QList<SnippetEntry>& snippets() const { return m_model.snippets(); }
+    QString searchText() const;
+    QList<SnippetEntry> filteredSnippets() const { return m_model.filteredSnippets(searchText()); }
+    const std::optional<SnippetEntry>& editingSnippet() const { return m_editingSnippet; }
+
+    void loadSnippets();
+    void saveSnippets();
+    // Each time the page comes on screen.
+    void refreshSnippets();
+    // The pull's completion, on any thread: reloads on the main thread if the page still exists.
+    void reloadSnippetsOnMain(bool succeeded);
+
+    // Open the editor for a new snippet, or for `snippet`; the page shows one editor at a time.
+    void showAddSnippetSheet();
+    void editSnippet(const SnippetEntry& snippet);
+    // The editor's callback. An edit whose snippet is no longer stored adds nothing and tells the user.
+    void handleSave(const QString& trigger, const QString& expansion);
+    void deleteSnippet(const SnippetEntry& snippet);
+
+    // The editor on screen, if any, and the message about an edit that could not be saved.
+    SnippetEditorSheet* presentedSheet() const { return m_sheet; }
+    QMessageBox* lostEditAlert() const { return m_lostEditAlert; }
+    QLineEdit* searchLineEdit() const;
+    bool showsSearchField() const;
+    const ListPageHeader& header() const { return *m_header; }
+
+    static QString lostEditMessage(const QString& trigger);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void present(std::optional<SnippetEntry> snippet);
+    void tellEditWasLost(const QString& trigger);
+    void render();
+    QWidget* makeAddButton(QWidget* parent);
+    QWidget* makeList();
+    QWidget* makeRow(const SnippetEntry& snippet, QWidget* parent);
+
+    Collaborators m_with;
+    SnippetsViewModel m_model;
+    std::optional<SnippetEntry> m_editingSnippet;
+    QVBoxLayout* m_page = nullptr;
+    ListPageHeader* m_header = nullptr;
+    SearchField* m_search = nullptr;
+    QWidget* m_list = nullptr;
+    QPointer<SnippetEditorSheet> m_sheet;
+    QPointer<QMessageBox> m_lostEditAlert;
+};
