@@ -99,15 +99,16 @@ void DictionaryView::refreshDictionary()
 {
     loadWords();
     if (m_with.isLoggedIn && m_with.isLoggedIn())
-        m_with.sync.pullDictionary([this](bool succeeded) { dictionaryPullDidFinish(succeeded); });
+        m_with.sync.pullDictionary(
+            [page = QPointer<DictionaryView>(this)](bool succeeded) { dictionaryPullDidFinish(page, succeeded); });
 }
 
-void DictionaryView::dictionaryPullDidFinish(bool)
+void DictionaryView::dictionaryPullDidFinish(const QPointer<DictionaryView>& page, bool)
 {
     // Any thread; the guard is read on the main thread only, where the page may have gone meanwhile.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [page = QPointer<DictionaryView>(this)] {
+        [page] {
             if (page)
                 page->loadWords();
         },
@@ -142,6 +143,7 @@ QWidget* DictionaryView::makeAddRow(QWidget* parent)
     m_addField = new QLineEdit(box);
     m_addField->setFrame(false);
     m_addField->setFont(Fonts::text(14));
+    fitToOneLine(m_addField);
     m_addField->setPlaceholderText(u"Add a new word..."_s);
     m_addField->setAccessibleName(u"Add a new word..."_s);
     clearFieldBackground(m_addField);

@@ -3,6 +3,7 @@
 #include "pages/DictionaryViewModel.h"
 
 #include <QLocale>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -48,8 +49,8 @@ public:
     void removeWord(const QString& word);
     // Each time the page comes on screen.
     void refreshDictionary();
-    // The pull's completion, on any thread: reloads on the main thread if the page still exists.
-    void dictionaryPullDidFinish(bool succeeded);
+    // The pull's completion, on any thread: reloads on the main thread if the page still exists then.
+    static void dictionaryPullDidFinish(const QPointer<DictionaryView>& page, bool succeeded);
     static QString languageName(const QString& code) { return DictionaryViewModel::languageName(code); }
 
     QLineEdit* addField() const { return m_addField; }

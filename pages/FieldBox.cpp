@@ -1,7 +1,9 @@
 #include "pages/FieldBox.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPainter>
 
 FieldBox::FieldBox(Look look, QWidget* parent)
@@ -34,4 +36,10 @@ void clearFieldBackground(QWidget* field)
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->viewport()->setAutoFillBackground(false);
     }
+}
+
+void fitToOneLine(QLineEdit* field)
+{
+    field->setTextMargins(0, 0, 0, 0);
+    field->setFixedHeight(QFontMetrics(field->font()).height() + 2);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
+class QLineEdit;
 
 // The rounded box behind a text field or editor: a fill, an optional 1 px outline, and a horizontal
 // body padded on every side.
@@ -35,3 +36,5 @@ private:
 
 // Lets a field's own background and frame go, so the box shows through.
 void clearFieldBackground(QWidget* field);
+// A one-line field as high as a line of its font, so the box's padding alone sets the box's height.
+void fitToOneLine(QLineEdit* field);

@@ -33,7 +33,8 @@ LearnedWordsCard::LearnedWordsCard(const QMap<QString, QStringList>& learnedWord
 {
     QVBoxLayout* layout = PageParts::verticalStack(this, 12);
     layout->setContentsMargins(padding, padding, padding, padding);
-    m_texts.append(PageParts::label(u"Learned Words"_s, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), this));
+    m_texts.append(
+        PageParts::label(u"Learned Words"_s, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), this));
     m_texts.append(PageParts::label(u"Automatically learned from your transcriptions."_s, Fonts::text(12),
                                     Palette::textSecondary(), this));
     for (QLabel* text : m_texts)
@@ -65,8 +66,8 @@ QWidget* LearnedWordsCard::makeGroup(const QString& code, const QStringList& wor
     auto* group = new QWidget(this);
     group->setProperty("languageCode", code);
     QVBoxLayout* layout = PageParts::verticalStack(group, 6);
-    const QString name = UnicodeText::fromIcu(UnicodeText::upperCased(
-        UnicodeText::toIcu(DictionaryViewModel::languageName(code))));
+    const QString name
+        = UnicodeText::fromIcu(UnicodeText::upperCased(UnicodeText::toIcu(DictionaryViewModel::languageName(code))));
     auto* header = PageParts::label(name, Fonts::text(12, QFont::DemiBold), Palette::textSecondary(), group);
     m_texts.append(header);
     layout->addWidget(header);

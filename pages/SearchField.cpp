@@ -16,6 +16,7 @@ SearchField::SearchField(const QString& placeholder, QWidget* parent)
     body()->addWidget(PageParts::symbol(QStringLiteral("magnifyingglass"), 13, Palette::textSecondary(), this));
     m_lineEdit->setFrame(false);
     m_lineEdit->setFont(Fonts::text(13));
+    fitToOneLine(m_lineEdit);
     m_lineEdit->setPlaceholderText(placeholder);
     m_lineEdit->setAccessibleName(placeholder);
     clearFieldBackground(m_lineEdit);

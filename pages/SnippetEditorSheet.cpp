@@ -2,8 +2,8 @@
 
 #include "app/shell/Fonts.h"
 #include "app/shell/Palette.h"
-#include "pages/Alert.h"
 #include "engine/HorizontalTrim.h"
+#include "pages/Alert.h"
 #include "pages/FieldBox.h"
 #include "pages/PageParts.h"
 #include "pages/RoundedButton.h"
@@ -68,6 +68,7 @@ SnippetEditorSheet::SnippetEditorSheet(std::optional<SnippetEntry> snippet, QLis
     m_trigger = new QLineEdit();
     m_trigger->setFrame(false);
     m_trigger->setFont(Fonts::text(14));
+    fitToOneLine(m_trigger);
     m_trigger->setPlaceholderText(u"e.g. \"my email address\""_s);
     m_trigger->setAccessibleName(u"When I say..."_s);
     connect(m_trigger, &QLineEdit::textChanged, this, &SnippetEditorSheet::updateValidity);

@@ -77,15 +77,16 @@ void SnippetsView::refreshSnippets()
 {
     loadSnippets();
     if (m_with.isLoggedIn && m_with.isLoggedIn())
-        m_with.sync.pullSnippets([this](bool succeeded) { reloadSnippetsOnMain(succeeded); });
+        m_with.sync.pullSnippets(
+            [page = QPointer<SnippetsView>(this)](bool succeeded) { reloadSnippetsOnMain(page, succeeded); });
 }
 
-void SnippetsView::reloadSnippetsOnMain(bool)
+void SnippetsView::reloadSnippetsOnMain(const QPointer<SnippetsView>& page, bool)
 {
     // Any thread; the guard is read on the main thread only, where the page may have gone meanwhile.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [page = QPointer<SnippetsView>(this)] {
+        [page] {
             if (page)
                 page->loadSnippets();
         },
@@ -206,7 +207,8 @@ QWidget* SnippetsView::makeRow(const SnippetEntry& snippet, QWidget* parent)
     layout->setContentsMargins(14, 10, 14, 10);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(4);
-    texts->addWidget(new ClampedText(snippet.trigger, Fonts::text(14, QFont::DemiBold), Palette::textPrimary(), 0, row));
+    texts->addWidget(
+        new ClampedText(snippet.trigger, Fonts::text(14, QFont::DemiBold), Palette::textPrimary(), 0, row));
     texts->addWidget(new ClampedText(snippet.expansion, Fonts::text(13), Palette::textSecondary(), 2, row));
     layout->addLayout(texts, 1);
 

@@ -47,8 +47,8 @@ public:
     void saveSnippets();
     // Each time the page comes on screen.
     void refreshSnippets();
-    // The pull's completion, on any thread: reloads on the main thread if the page still exists.
-    void reloadSnippetsOnMain(bool succeeded);
+    // The pull's completion, on any thread: reloads on the main thread if the page still exists then.
+    static void reloadSnippetsOnMain(const QPointer<SnippetsView>& page, bool succeeded);
 
     // Open the editor for a new snippet, or for `snippet`; the page shows one editor at a time.
     void showAddSnippetSheet();

@@ -72,8 +72,8 @@ QList<SnippetEntry> SnippetsViewModel::filteredSnippets(const QString& searchTex
     return filteredSnippets(m_snippets, searchText, m_with.locale);
 }
 
-QList<SnippetEntry> SnippetsViewModel::filteredSnippets(const QList<SnippetEntry>& snippets,
-                                                        const QString& searchText, const QLocale& locale)
+QList<SnippetEntry> SnippetsViewModel::filteredSnippets(const QList<SnippetEntry>& snippets, const QString& searchText,
+                                                        const QLocale& locale)
 {
     QList<SnippetEntry> sorted = snippets;
     const LocaleText::CaseInsensitiveOrder order(locale);
@@ -89,7 +89,7 @@ QList<SnippetEntry> SnippetsViewModel::filteredSnippets(const QList<SnippetEntry
 }
 
 std::optional<qsizetype> SnippetsViewModel::indexOfSnippet(const QList<SnippetEntry>& snippets,
-                                                            const SnippetEntry& shown)
+                                                           const SnippetEntry& shown)
 {
     const auto byId = std::find_if(snippets.cbegin(), snippets.cend(),
                                    [&](const SnippetEntry& entry) { return entry.id == shown.id; });

@@ -72,7 +72,8 @@ TEST(LocaleText, orderFollowsTheLocaleAndIgnoresCase)
     // Norwegian: Æ, Ø, Å after Z; "Apple" and "apple" are equal, so they keep their order.
     EXPECT_EQ(sorted(words, norwegian), (QStringList{"apple", "Apple", "banana", "Zebra", "Ærlig", "Øl", "Åse"}));
     // Swedish: Å, Ä, Ö after Z, with Æ and Ø sorted as Ä and Ö.
-    EXPECT_EQ(sorted({"Öl", "Zebra", "Ärlig", "Åsa", "Øre"}, swedish), (QStringList{"Zebra", "Åsa", "Ärlig", "Öl", "Øre"}));
+    EXPECT_EQ(sorted({"Öl", "Zebra", "Ärlig", "Åsa", "Øre"}, swedish),
+              (QStringList{"Zebra", "Åsa", "Ärlig", "Öl", "Øre"}));
     // English: Å sorts with A.
     EXPECT_EQ(sorted({"Zebra", "Åse", "Arne"}, english), (QStringList{"Arne", "Åse", "Zebra"}));
 }

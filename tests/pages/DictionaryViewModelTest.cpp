@@ -43,13 +43,21 @@ TEST_F(DictionaryViewModelTest, addTrimsSpacesAndTabsAndIgnoresEquivalentDuplica
         {"trimmed", QString::fromUtf16(u"  Hello\t"), DictionaryViewModel::AddResult::added, {"Blåbær", "Hello"}},
         {"exactDuplicate", "Hello", DictionaryViewModel::AddResult::duplicate, {"Blåbær", "Hello"}},
         {"caseCounts", "hello", DictionaryViewModel::AddResult::added, {"Blåbær", "Hello", "hello"}},
-        {"decomposedIsTheSameWord", decomposed(" Blåbær "), DictionaryViewModel::AddResult::duplicate,
+        {"decomposedIsTheSameWord",
+         decomposed(" Blåbær "),
+         DictionaryViewModel::AddResult::duplicate,
          {"Blåbær", "Hello", "hello"}},
-        {"otherSpaceSeparators", QString::fromUtf16(u"\u00A0Oslo\u2003"), DictionaryViewModel::AddResult::added,
+        {"otherSpaceSeparators",
+         QString::fromUtf16(u"\u00A0Oslo\u2003"),
+         DictionaryViewModel::AddResult::added,
          {"Blåbær", "Hello", "hello", "Oslo"}},
-        {"onlySpaces", QString::fromUtf16(u" \t\u00A0"), DictionaryViewModel::AddResult::empty,
+        {"onlySpaces",
+         QString::fromUtf16(u" \t\u00A0"),
+         DictionaryViewModel::AddResult::empty,
          {"Blåbær", "Hello", "hello", "Oslo"}},
-        {"lineBreaksStay", " \nTromsø ", DictionaryViewModel::AddResult::added,
+        {"lineBreaksStay",
+         " \nTromsø ",
+         DictionaryViewModel::AddResult::added,
          {"Blåbær", "Hello", "hello", "Oslo", "\nTromsø"}},
     };
     int expectedPushes = 0;
@@ -158,7 +166,9 @@ TEST_F(DictionaryViewModelTest, theListIsFilteredInTheLocaleAndSortedByCodePoint
         QLocale locale;
         QStringList shown;
     } cases[] = {
-        {"everythingSortedByCodePoint", "", norwegian,
+        {"everythingSortedByCodePoint",
+         "",
+         norwegian,
          {"Apple", "Zebra", "apple", "banana", "Åse", decomposed("Åse"), "Ærlig", "Öl", "Øl", "åker"}},
         {"caseIgnored", "APP", norwegian, {"Apple", "apple"}},
         {"aDoesNotFindRing", "a", norwegian, {"Apple", "Zebra", "apple", "banana"}},
@@ -178,10 +188,11 @@ TEST_F(DictionaryViewModelTest, plainTextOrderComposesAndKeepsEqualTextsInPlace)
 {
     // "Å" composed is U+00C5; decomposed it starts with "A" but sorts as U+00C5. An astral letter comes
     // after U+FFxx, which plain UTF-16 order would get wrong.
-    EXPECT_EQ(DictionaryViewModel::plainTextSorted({decomposed("Åse"), "Bjørn", "Åse", QString::fromUtf16(u"\U0001D400"),
-                                                    QString::fromUtf16(u"\uFF21"), "Ane"}),
-              (QStringList{"Ane", "Bjørn", decomposed("Åse"), "Åse", QString::fromUtf16(u"\uFF21"),
-                           QString::fromUtf16(u"\U0001D400")}));
+    EXPECT_EQ(
+        DictionaryViewModel::plainTextSorted({decomposed("Åse"), "Bjørn", "Åse", QString::fromUtf16(u"\U0001D400"),
+                                              QString::fromUtf16(u"\uFF21"), "Ane"}),
+        (QStringList{"Ane", "Bjørn", decomposed("Åse"), "Åse", QString::fromUtf16(u"\uFF21"),
+                     QString::fromUtf16(u"\U0001D400")}));
 }
 
 TEST_F(DictionaryViewModelTest, languageNamesByExactCode)
@@ -190,9 +201,8 @@ TEST_F(DictionaryViewModelTest, languageNamesByExactCode)
     {
         const char* code;
         const char* name;
-    } cases[] = {{"no", "Norwegian"}, {"sv", "Swedish"}, {"da", "Danish"}, {"fi", "Finnish"},
-                 {"en", "English"},   {"NO", "NO"},      {"nb", "NB"},      {"xx", "XX"},
-                 {"", ""}};
+    } cases[] = {{"no", "Norwegian"}, {"sv", "Swedish"}, {"da", "Danish"}, {"fi", "Finnish"}, {"en", "English"},
+                 {"NO", "NO"},        {"nb", "NB"},      {"xx", "XX"},     {"", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(DictionaryViewModel::languageName(c.code), c.name) << c.code;
 }

@@ -35,7 +35,8 @@ void PrintTo(const ArrangeCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class FlowArrangement : public testing::TestWithParam<ArrangeCase> {};
+class FlowArrangement : public testing::TestWithParam<ArrangeCase>
+{ };
 
 // A child with a fixed ideal size.
 class Box final : public QWidget
@@ -69,11 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
         ArrangeCase{"endingExactlyAtTheWidthStays", {{50, 20}, {30, 20}}, 86, {{0, 0}, {56, 0}}, {92, 20}},
         ArrangeCase{"onePastTheWidthBreaks", {{50, 20}, {30, 20}}, 85, {{0, 0}, {0, 26}}, {56, 46}},
         ArrangeCase{"widerThanTheRowSitsAlone", {{150, 20}, {30, 20}}, 100, {{0, 0}, {0, 26}}, {156, 46}},
-        ArrangeCase{"wideChildAfterAnotherBreaksAndSticksOut", {{30, 20}, {150, 20}, {10, 20}}, 100,
-                    {{0, 0}, {0, 26}, {0, 52}}, {156, 72}},
+        ArrangeCase{"wideChildAfterAnotherBreaksAndSticksOut",
+                    {{30, 20}, {150, 20}, {10, 20}},
+                    100,
+                    {{0, 0}, {0, 26}, {0, 52}},
+                    {156, 72}},
         ArrangeCase{"noWidthGivenOnePerRow", {{30, 10}, {50, 12}, {20, 8}}, 0, {{0, 0}, {0, 16}, {0, 34}}, {56, 42}},
-        ArrangeCase{"tallestOfARowSetsTheNextRow", {{30, 10}, {30, 24}, {30, 16}, {30, 10}}, 110,
-                    {{0, 0}, {36, 0}, {72, 0}, {0, 30}}, {108, 40}},
+        ArrangeCase{"tallestOfARowSetsTheNextRow",
+                    {{30, 10}, {30, 24}, {30, 16}, {30, 10}},
+                    110,
+                    {{0, 0}, {36, 0}, {72, 0}, {0, 30}},
+                    {108, 40}},
         ArrangeCase{"noChildren", {}, 100, {}, {0, 0}}),
     [](const testing::TestParamInfo<ArrangeCase>& info) { return std::string(info.param.name); });
 

@@ -34,7 +34,9 @@ protected:
     {
         sheet = std::make_unique<SnippetEditorSheet>(
             std::move(snippet), std::move(existing),
-            [this](const QString& trigger, const QString& expansion) { saved.append({trigger, expansion}); },
+            [this](const QString& trigger, const QString& expansion) {
+                saved.append({trigger, expansion});
+            },
             &window);
         sheet->open();
         settle();
@@ -97,8 +99,9 @@ TEST_F(SnippetEditorSheetTest, validityTrimsHorizontalWhiteSpaceOnly)
         const char16_t* expansion;
         bool valid;
     } cases[] = {
-        {u"  Hi  ", u"Hello there", true}, {u" \t", u"Hello", false},   {u"Hi", u"\t \u00A0", false},
-        {u"Hi", u"\n\n", true},            {u"\u2003", u"\u2003", false}, {u"", u"", false},
+        {u"  Hi  ", u"Hello there", true}, {u" \t", u"Hello", false},
+        {u"Hi", u"\t \u00A0", false},      {u"Hi", u"\n\n", true},
+        {u"\u2003", u"\u2003", false},     {u"", u"", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.trigger).toStdString() + "|" + QString::fromUtf16(c.expansion).toStdString());

@@ -90,7 +90,8 @@ TEST_F(SnippetsViewModelTest, addingAppendsWithANewUpperCaseIdAndPushes)
     EXPECT_EQ(pushes, 1);
 
     const QString id = SnippetsViewModel::newSnippetId();
-    EXPECT_TRUE(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(id).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(id).hasMatch())
         << id.toStdString();
     EXPECT_NE(id, SnippetsViewModel::newSnippetId());
 }
@@ -183,7 +184,8 @@ TEST_F(SnippetsViewModelTest, anUnreadableStoredListIsKeptAsideBeforeTheFirstSav
     LogCapture log;
     model.addSnippet("hi", "hei");
     EXPECT_EQ(settings.store().string("vumoSnippetsBackup"), unreadable);
-    EXPECT_EQ(log.lines(), QStringList{"⚙️ [Settings] Could not read vumoSnippets, kept it under vumoSnippetsBackup"});
+    EXPECT_EQ(log.lines(),
+              QStringList{"⚙️ [Settings] Could not read vumoSnippets, kept it under vumoSnippetsBackup"});
     EXPECT_EQ(stored(), (QList<SnippetEntry>{brb, {"NEW-1", "hi", "hei"}}));
 
     // A lost edit stores nothing, so nothing is kept aside either.

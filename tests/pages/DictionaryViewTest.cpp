@@ -1,0 +1,312 @@
+#include "pages/DictionaryView.h"
+
+#include "account/SyncManager.h"
+#include "engine/HistoryStore.h"
+#include "pages/LearnedWordsCard.h"
+#include "pages/ListPageHeader.h"
+#include "pages/RoundedButton.h"
+#include "tests/pages/ListTestData.h"
+#include "tests/pages/PageProbe.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TestSettings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace PageProbe;
+
+namespace {
+
+const QByteArray dictionaryPath = SyncManager::dictionaryPath;
+
+class DictionaryViewTest : public testing::Test, protected TestSettings
+{
+protected:
+    std::unique_ptr<DictionaryView> makePage(QSize size = {700, 800})
+    {
+        auto page = std::make_unique<DictionaryView>(DictionaryView::Collaborators{
+            settings, sync, [this] { return loggedIn; }, QLocale(QLocale::NorwegianBokmal, QLocale::Norway)});
+        page->resize(size);
+        return page;
+    }
+
+    std::unique_ptr<DictionaryView> showPage(QSize size = {700, 800})
+    {
+        auto page = makePage(size);
+        page->show();
+        settle();
+        return page;
+    }
+
+    // The words of the rows on screen, top to bottom.
+    static QStringList shownWords(DictionaryView& page)
+    {
+        QList<QWidget*> rows;
+        for (QWidget* widget : visible<QWidget>(page))
+            if (widget->property("word").isValid())
+                rows.append(widget);
+        std::sort(rows.begin(), rows.end(), [&](QWidget* a, QWidget* b) {
+            return a->mapTo(&page, QPoint()).y() < b->mapTo(&page, QPoint()).y();
+        });
+        QStringList words;
+        for (QWidget* row : rows)
+            words.append(row->property("word").toString());
+        return words;
+    }
+
+    static void removeRow(DictionaryView& page, const QString& word)
+    {
+        // A reload may have just rebuilt the list; its rows show on the next turn of the loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !withProperty(page, "word", word).isEmpty(); }, 2000))
+            << word.toStdString();
+        QWidget* row = withProperty(page, "word", word).value(0);
+        QAbstractButton* remove = button(*row, "Remove");
+        ASSERT_TRUE(remove);
+        QTest::mouseClick(remove, Qt::LeftButton);
+        settle();
+    }
+
+    static RoundedButton* addButton(DictionaryView& page) { return qobject_cast<RoundedButton*>(button(page, "Add")); }
+
+    static QStringList wordsIn(const QByteArray& body)
+    {
+        return QJsonDocument::fromJson(body).object().value("words").toVariant().toStringList();
+    }
+
+    HistoryStore history{settings};
+    StandInService service;
+    QNetworkAccessManager network;
+    std::optional<QString> token = QStringLiteral("t1");
+    bool loggedIn = false;
+    SyncManager sync{
+        {settings, history, network, [this] { return token; }, [this] { return loggedIn; }, service.baseUrl()}};
+};
+
+} // namespace
+
+TEST_F(DictionaryViewTest, showsTheStoredWordsSortedWithTheCountAndTheLearnedWords)
+{
+    settings.setDictionaryWords(ListTestData::fortyWords());
+    settings.store().setString(Settings::learnedWordsKey,
+                               QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap([] {
+                                                     QVariantMap map;
+                                                     const auto learned = ListTestData::learnedWords();
+                                                     for (auto it = learned.begin(); it != learned.end(); ++it)
+                                                         map.insert(it.key(), it.value());
+                                                     return map;
+                                                 }()))
+                                                     .toJson(QJsonDocument::Compact)));
+    auto page = showPage();
+    EXPECT_EQ(page->header().countText(), "40 words");
+    EXPECT_TRUE(page->showsSearchField());
+    const QStringList shown = shownWords(*page);
+    ASSERT_EQ(shown.size(), 40);
+    EXPECT_EQ(shown.first(), "Aarhus");
+    EXPECT_EQ(shown.mid(shown.indexOf("Vipps"), 3), (QStringList{"Vipps", "Västerås", "kvartalsrapport"}));
+    EXPECT_EQ(shown.last(), "Þingvellir");
+    EXPECT_EQ(settings.pageDictionaryWords(), ListTestData::fortyWords()); // stored order kept
+
+    const QStringList texts = shownTexts(*page);
+    for (const char* text : {"Dictionary", "Learned Words", "Automatically learned from your transcriptions.",
+                             "ENGLISH", "NORWEGIAN", "SWEDISH"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    EXPECT_LT(texts.indexOf("ENGLISH"), texts.indexOf("NORWEGIAN"));
+    EXPECT_LT(texts.indexOf("NORWEGIAN"), texts.indexOf("SWEDISH"));
+    EXPECT_EQ(withProperty(*page, "learnedWord", "fika").size(), 1);
+    EXPECT_FALSE(saveScreenshot(*page, "dictionary").isEmpty());
+    auto* scroll = page->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_FALSE(saveScreenshot(*page, "dictionary-learned").isEmpty());
+
+    QWidget tall;
+    auto whole = makePage({700, 2700});
+    whole->setParent(&tall);
+    tall.resize(700, 2700);
+    tall.show();
+    settle();
+    EXPECT_FALSE(saveScreenshot(tall, "dictionary-whole").isEmpty());
+}
+
+TEST_F(DictionaryViewTest, returnAddsTheTrimmedWordAndClearsTheField)
+{
+    settings.setDictionaryWords({"Oslo"});
+    auto page = showPage();
+    QLineEdit* field = page->addField();
+    QTest::keyClicks(field, "  Hello\t");
+    EXPECT_TRUE(addButton(*page)->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(settings.pageDictionaryWords(), (QStringList{"Oslo", "Hello"}));
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(shownWords(*page), (QStringList{"Hello", "Oslo"}));
+    EXPECT_EQ(page->header().countText(), "2 words");
+
+    // A duplicate is ignored and the field keeps what was typed; another case is another word.
+    QTest::keyClicks(field, "Hello");
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(field->text(), "Hello");
+    EXPECT_EQ(settings.pageDictionaryWords(), (QStringList{"Oslo", "Hello"}));
+    field->setText("hello");
+    QTest::mouseClick(addButton(*page), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(settings.pageDictionaryWords(), (QStringList{"Oslo", "Hello", "hello"}));
+    EXPECT_EQ(page->header().countText(), "3 words");
+}
+
+TEST_F(DictionaryViewTest, onlySpacesLeaveTheAddButtonGreyAndReturnDoesNothing)
+{
+    auto page = showPage();
+    page->addField()->setText(" \t ");
+    RoundedButton* add = addButton(*page);
+    ASSERT_TRUE(add);
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(add->currentFill(), add->look().disabledFill);
+    QTest::keyClick(page->addField(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(settings.store().contains(Settings::dictionaryKey));
+    EXPECT_EQ(page->addField()->text(), " \t ");
+    EXPECT_TRUE(shownTexts(*page).contains("No custom words yet"));
+    EXPECT_EQ(page->header().countText(), "0 words");
+}
+
+TEST_F(DictionaryViewTest, theSearchFieldComesAtSixWordsAndTakesItsTextAlongWhenItGoes)
+{
+    settings.setDictionaryWords({"banana", "Apple", "apple", "Zebra", "Øl"});
+    auto page = showPage();
+    EXPECT_FALSE(page->showsSearchField());
+    QTest::keyClicks(page->addField(), "Åse");
+    QTest::keyClick(page->addField(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(page->showsSearchField());
+    EXPECT_EQ(page->searchLineEdit()->placeholderText(), "Search words...");
+
+    QTest::keyClicks(page->searchLineEdit(), "APP");
+    settle();
+    EXPECT_EQ(shownWords(*page), (QStringList{"Apple", "apple"}));
+    EXPECT_EQ(page->header().countText(), "6 words"); // the badge counts every word
+    page->searchLineEdit()->setText("xyz");
+    settle();
+    EXPECT_TRUE(shownTexts(*page).contains("No matches"));
+    EXPECT_FALSE(saveScreenshot(*page, "dictionary-no-matches").isEmpty());
+
+    page->searchLineEdit()->setText("a");
+    settle();
+    removeRow(*page, "banana");
+    EXPECT_FALSE(page->showsSearchField());
+    EXPECT_TRUE(page->searchText().isEmpty());
+    EXPECT_EQ(shownWords(*page), (QStringList{"Apple", "Zebra", "apple", "Åse", "Øl"}));
+}
+
+TEST_F(DictionaryViewTest, theCrossRemovesEveryEqualEntryAndTheLastRowHasNoDivider)
+{
+    settings.setDictionaryWords({"Kari", "Ola", "Kari", "Per"});
+    auto page = showPage();
+    QWidget* card = withProperty(*page, "word", "Per").value(0)->parentWidget();
+    EXPECT_EQ(card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 7); // 4 rows, 3 dividers
+    removeRow(*page, "Kari");
+    EXPECT_EQ(settings.pageDictionaryWords(), (QStringList{"Ola", "Per"}));
+    EXPECT_EQ(shownWords(*page), (QStringList{"Ola", "Per"}));
+    card = withProperty(*page, "word", "Per").value(0)->parentWidget();
+    const auto children = card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(children.size(), 3);
+    EXPECT_EQ(children.last()->property("word").toString(), "Per");
+}
+
+TEST_F(DictionaryViewTest, learnedWordsAreGroupedByLanguageCodeAndTheCardHugsItsContent)
+{
+    settings.store().setString(Settings::learnedWordsKey, R"({"sv":["hej"],"no":["hei","takk"],"xx":[]})");
+    auto page = showPage();
+    const QStringList texts = shownTexts(*page);
+    const qsizetype norwegian = texts.indexOf("NORWEGIAN");
+    ASSERT_GE(norwegian, 0);
+    EXPECT_EQ(texts.mid(norwegian, 6), (QStringList{"NORWEGIAN", "hei", "takk", "SWEDISH", "hej", "XX"}));
+    auto* card = page->findChild<LearnedWordsCard*>();
+    ASSERT_TRUE(card);
+    EXPECT_LT(card->cardWidth(card->width()), card->width() / 2);
+    EXPECT_FALSE(saveScreenshot(*page, "dictionary-few-learned").isEmpty());
+
+    for (const char* unreadable : {"{}", R"({"sv":["hej"],"no":"hei"})", R"(["hei"])"}) {
+        settings.store().setString(Settings::learnedWordsKey, unreadable);
+        auto fresh = showPage();
+        EXPECT_FALSE(fresh->findChild<LearnedWordsCard*>()) << unreadable;
+        EXPECT_FALSE(shownTexts(*fresh).contains("Learned Words")) << unreadable;
+    }
+}
+
+TEST_F(DictionaryViewTest, signedOutNothingIsSynced)
+{
+    auto page = showPage();
+    QTest::keyClicks(page->addField(), "Kari");
+    QTest::keyClick(page->addField(), Qt::Key_Return);
+    removeRow(*page, "Kari");
+    QTest::qWait(50);
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(DictionaryViewTest, signedInEachShowingPullsAndEachChangePushes)
+{
+    loggedIn = true;
+    settings.setDictionaryWords({"Ola"});
+    service.script("GET", dictionaryPath, {.body = R"({"words":["Kari","Ola"],"deletedWords":[]})"});
+    service.script("PUT", dictionaryPath, {.body = "{}"});
+    auto page = makePage();
+    QSignalSpy synced(&sync, &SyncManager::lastSyncDateChanged);
+    page->show();
+    // The pull merges, stores, pushes the merged list, and the page reloads.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownWords(*page) == QStringList{"Kari", "Ola"}; }, 5000));
+    EXPECT_EQ(service.requests("GET", dictionaryPath).size(), 1);
+    ASSERT_TRUE(service.waitForRequests(2));
+
+    QTest::keyClicks(page->addField(), "Per");
+    QTest::keyClick(page->addField(), Qt::Key_Return);
+    ASSERT_TRUE(service.waitForRequests(3));
+    EXPECT_EQ(wordsIn(service.requests("PUT", dictionaryPath).last().body), (QStringList{"Kari", "Ola", "Per"}));
+    removeRow(*page, "Ola");
+    ASSERT_TRUE(service.waitForRequests(4));
+    EXPECT_EQ(wordsIn(service.requests("PUT", dictionaryPath).last().body), (QStringList{"Kari", "Per"}));
+    EXPECT_EQ(service.requests("GET", dictionaryPath).size(), 1);
+}
+
+TEST_F(DictionaryViewTest, aNewSyncDateReloadsAndTheIndicatorFollowsTheSync)
+{
+    loggedIn = true;
+    auto page = showPage();
+    service.script("PUT", dictionaryPath, {.body = "{}", .holdUntilReleased = true});
+    settings.setDictionaryWords({"Stored", "behind"}); // the page does not know yet
+    sync.pushDictionary();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->header().showsSyncing(); }, 2000));
+    EXPECT_TRUE(shownWords(*page).isEmpty());
+    service.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->header().showsSyncing(); }, 5000));
+    settle();
+    EXPECT_EQ(shownWords(*page), (QStringList{"Stored", "behind"}));
+}
+
+TEST_F(DictionaryViewTest, aPullThatEndsAfterThePageHasGoneChangesNothing)
+{
+    loggedIn = true;
+    service.script("GET", dictionaryPath,
+                   {.body = R"({"words":["Kari"],"deletedWords":[]})", .holdUntilReleased = true});
+    service.script("PUT", dictionaryPath, {.body = "{}"});
+    auto page = showPage();
+    ASSERT_TRUE(service.waitForRequests(1));
+    page.reset();
+    QSignalSpy synced(&sync, &SyncManager::lastSyncDateChanged);
+    service.release();
+    ASSERT_TRUE(synced.wait(5000));
+    settle();
+    EXPECT_EQ(settings.pageDictionaryWords(), QStringList{"Kari"});
+}
