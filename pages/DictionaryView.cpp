@@ -15,11 +15,8 @@
 #include "pages/RoundedButton.h"
 #include "pages/SearchField.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -30,15 +27,13 @@ DictionaryView::DictionaryView(Collaborators with, QWidget* parent)
     , m_with(std::move(with))
     , m_model({m_with.settings, m_with.isLoggedIn, [this] { m_with.sync.pushDictionary(); }, m_with.locale})
 {
-    auto* content = new QWidget();
-    m_page = new QVBoxLayout(content);
-    m_page->setContentsMargins(24, 24, 24, 24);
-    m_page->setSpacing(20);
-    m_header = new ListPageHeader(u"Dictionary"_s, content);
-    m_page->addWidget(m_header);
-    m_page->addWidget(new ClampedText(u"Add custom words to improve transcription accuracy. These words are sent as "
-                                      u"hints to the transcription engine."_s,
-                                      Fonts::text(13), Palette::textSecondary(), 0, content));
+    const ListParts::PageFrame frame = ListParts::makePage(
+        this, u"Dictionary"_s,
+        u"Add custom words to improve transcription accuracy. These words are sent as hints to the transcription "
+        u"engine."_s);
+    m_page = frame.stack;
+    m_header = frame.header;
+    QWidget* content = m_page->parentWidget();
     m_page->addWidget(makeAddRow(content));
     m_search = new SearchField(u"Search words..."_s, content);
     m_page->addWidget(m_search);
@@ -49,15 +44,7 @@ DictionaryView::DictionaryView(Collaborators with, QWidget* parent)
     PageParts::verticalStack(m_learnedSlot, 0);
     m_page->addWidget(m_learnedSlot);
     m_page->addStretch(1);
-
-    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(content, this));
-
-    m_header->setSyncing(m_with.sync.isSyncing());
-    connect(&m_with.sync, &SyncManager::isSyncingChanged, m_header, &ListPageHeader::setSyncing);
-    connect(&m_with.sync, &SyncManager::lastSyncDateChanged, this, [this] {
-        if (isVisible())
-            loadWords();
-    });
+    ListParts::followSync(this, m_with.sync, m_header, [this] { loadWords(); });
     render();
 }
 
@@ -105,14 +92,7 @@ void DictionaryView::refreshDictionary()
 
 void DictionaryView::dictionaryPullDidFinish(const QPointer<DictionaryView>& page, bool)
 {
-    // Any thread; the guard is read on the main thread only, where the page may have gone meanwhile.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [page] {
-            if (page)
-                page->loadWords();
-        },
-        Qt::QueuedConnection);
+    ListParts::reloadOnMain(page, [](DictionaryView& view) { view.loadWords(); });
 }
 
 QLineEdit* DictionaryView::searchLineEdit() const
@@ -168,12 +148,7 @@ void DictionaryView::render()
 void DictionaryView::renderWordList()
 {
     m_header->setCount(m_model.words().size(), u" words"_s);
-    if (!m_model.showsSearchField() && !searchText().isEmpty()) {
-        // A search the user can no longer see or change must not keep hiding words.
-        const QSignalBlocker quiet(m_search->lineEdit());
-        m_search->lineEdit()->clear();
-    }
-    m_search->setVisible(m_model.showsSearchField());
+    ListParts::showSearchField(m_search, m_model.showsSearchField());
     PageParts::replaceSection(m_page, m_wordList, makeWordList());
 }
 

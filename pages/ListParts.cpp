@@ -1,14 +1,52 @@
 #include "pages/ListParts.h"
 
+#include "account/SyncManager.h"
 #include "app/shell/Fonts.h"
 #include "app/shell/Palette.h"
 #include "pages/CircleIconButton.h"
+#include "pages/ClampedText.h"
+#include "pages/ListPageHeader.h"
 #include "pages/PageParts.h"
+#include "pages/SearchField.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ListParts {
+
+PageFrame makePage(QWidget* page, const QString& title, const QString& explanation)
+{
+    auto* content = new QWidget();
+    auto* stack = new QVBoxLayout(content);
+    stack->setContentsMargins(24, 24, 24, 24);
+    stack->setSpacing(20);
+    auto* header = new ListPageHeader(title, content);
+    stack->addWidget(header);
+    stack->addWidget(new ClampedText(explanation, Fonts::text(13), Palette::textSecondary(), 0, content));
+    PageParts::verticalStack(page, 0)->addWidget(PageParts::verticalScroll(content, page));
+    return {stack, header};
+}
+
+void followSync(QWidget* page, SyncManager& sync, ListPageHeader* header, std::function<void()> reload)
+{
+    header->setSyncing(sync.isSyncing());
+    QObject::connect(&sync, &SyncManager::isSyncingChanged, header, &ListPageHeader::setSyncing);
+    QObject::connect(&sync, &SyncManager::lastSyncDateChanged, page, [page, reload = std::move(reload)] {
+        if (page->isVisible())
+            reload();
+    });
+}
+
+void showSearchField(SearchField* field, bool shown)
+{
+    if (!shown && !field->lineEdit()->text().isEmpty()) {
+        const QSignalBlocker quiet(field->lineEdit());
+        field->lineEdit()->clear();
+    }
+    field->setVisible(shown);
+}
 
 QWidget* emptyState(const QString& symbol, const QString& text, QWidget* parent)
 {

@@ -1,12 +1,36 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QString>
 
-class CircleIconButton;
-class QWidget;
+#include <functional>
 
-// Pieces of the Dictionary and Snippets pages' list cards. Main thread.
+class CircleIconButton;
+class ListPageHeader;
+class QVBoxLayout;
+class QWidget;
+class SearchField;
+class SyncManager;
+
+// Pieces of the Dictionary and Snippets pages, which are built alike. Main thread unless stated.
 namespace ListParts {
+
+struct PageFrame
+{
+    QVBoxLayout* stack; // the page's column: add the page's own rows, then the closing stretch
+    ListPageHeader* header;
+};
+
+// Fills `page` with a vertical scroll view holding a column padded 24 with spacing 20, which starts with
+// the header titled `title` and the explanation `explanation`.
+PageFrame makePage(QWidget* page, const QString& title, const QString& explanation);
+// Shows the header's indicator exactly while `sync` runs, and calls `reload` at each new sync date while
+// `page` is visible.
+void followSync(QWidget* page, SyncManager& sync, ListPageHeader* header, std::function<void()> reload);
+// Shows or hides the search field. One that goes away takes its text along (without telling its
+// listeners): a search the user can no longer see or change must not keep hiding entries.
+void showSearchField(SearchField* field, bool shown);
 
 // What an empty list card shows: `symbol` (28 px, Palette::accent at opacity 0.3) over `text`, centred
 // in the full width, with 30 px above and below.
@@ -14,5 +38,17 @@ QWidget* emptyState(const QString& symbol, const QString& text, QWidget* parent 
 // A row's small round button: `symbol` at 10 px in Palette::textSecondary on a 22 x 22 circle of
 // Palette::mutedFill.
 CircleIconButton* rowButton(const QString& symbol, const QString& accessibleName, QWidget* parent = nullptr);
+
+// From any thread: on the main thread's next turn, `reload(*page)` when the page still exists then.
+template <class Page, class Reload> void reloadOnMain(const QPointer<Page>& page, Reload reload)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [page, reload] {
+            if (page)
+                reload(*page);
+        },
+        Qt::QueuedConnection);
+}
 
 } // namespace ListParts

@@ -14,11 +14,9 @@
 #include "pages/SearchField.h"
 #include "pages/SnippetEditorSheet.h"
 
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScrollArea>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,15 +28,13 @@ SnippetsView::SnippetsView(Collaborators with, QWidget* parent)
     , m_with(std::move(with))
     , m_model({m_with.settings, m_with.isLoggedIn, [this] { m_with.sync.pushSnippets(); }, m_with.locale})
 {
-    auto* content = new QWidget();
-    m_page = new QVBoxLayout(content);
-    m_page->setContentsMargins(24, 24, 24, 24);
-    m_page->setSpacing(20);
-    m_header = new ListPageHeader(u"Snippets"_s, content);
-    m_page->addWidget(m_header);
-    m_page->addWidget(new ClampedText(u"Create shortcuts for phrases you use often. When you say the trigger "
-                                      u"phrase, Vumo replaces it with your snippet text."_s,
-                                      Fonts::text(13), Palette::textSecondary(), 0, content));
+    const ListParts::PageFrame frame = ListParts::makePage(
+        this, u"Snippets"_s,
+        u"Create shortcuts for phrases you use often. When you say the trigger phrase, Vumo replaces it with your "
+        u"snippet text."_s);
+    m_page = frame.stack;
+    m_header = frame.header;
+    QWidget* content = m_page->parentWidget();
     m_page->addWidget(makeAddButton(content), 0, Qt::AlignLeft);
     m_search = new SearchField(u"Search snippets..."_s, content);
     m_page->addWidget(m_search);
@@ -46,14 +42,7 @@ SnippetsView::SnippetsView(Collaborators with, QWidget* parent)
     m_list = new QWidget(content); // replaced by the first render
     m_page->addWidget(m_list);
     m_page->addStretch(1);
-    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(content, this));
-
-    m_header->setSyncing(m_with.sync.isSyncing());
-    connect(&m_with.sync, &SyncManager::isSyncingChanged, m_header, &ListPageHeader::setSyncing);
-    connect(&m_with.sync, &SyncManager::lastSyncDateChanged, this, [this] {
-        if (isVisible())
-            loadSnippets();
-    });
+    ListParts::followSync(this, m_with.sync, m_header, [this] { loadSnippets(); });
     render();
 }
 
@@ -83,14 +72,7 @@ void SnippetsView::refreshSnippets()
 
 void SnippetsView::reloadSnippetsOnMain(const QPointer<SnippetsView>& page, bool)
 {
-    // Any thread; the guard is read on the main thread only, where the page may have gone meanwhile.
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [page] {
-            if (page)
-                page->loadSnippets();
-        },
-        Qt::QueuedConnection);
+    ListParts::reloadOnMain(page, [](SnippetsView& view) { view.loadSnippets(); });
 }
 
 void SnippetsView::showAddSnippetSheet()
@@ -164,12 +146,7 @@ void SnippetsView::tellEditWasLost(const QString& trigger)
 void SnippetsView::render()
 {
     m_header->setCount(m_model.snippets().size(), u" snippets"_s);
-    if (!m_model.showsSearchField() && !searchText().isEmpty()) {
-        // A search the user can no longer see or change must not keep hiding snippets.
-        const QSignalBlocker quiet(m_search->lineEdit());
-        m_search->lineEdit()->clear();
-    }
-    m_search->setVisible(m_model.showsSearchField());
+    ListParts::showSearchField(m_search, m_model.showsSearchField());
     PageParts::replaceSection(m_page, m_list, makeList());
 }
 

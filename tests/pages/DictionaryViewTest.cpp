@@ -1,21 +1,17 @@
 #include "pages/DictionaryView.h"
 
-#include "account/SyncManager.h"
-#include "engine/HistoryStore.h"
 #include "pages/LearnedWordsCard.h"
 #include "pages/ListPageHeader.h"
 #include "pages/RoundedButton.h"
+#include "tests/pages/ListPageRig.h"
 #include "tests/pages/ListTestData.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/StandInService.h"
-#include "tests/support/TestSettings.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -29,7 +25,7 @@ namespace {
 
 const QByteArray dictionaryPath = SyncManager::dictionaryPath;
 
-class DictionaryViewTest : public testing::Test, protected TestSettings
+class DictionaryViewTest : public testing::Test, protected ListPageRig
 {
 protected:
     std::unique_ptr<DictionaryView> makePage(QSize size = {700, 800})
@@ -51,25 +47,16 @@ protected:
     // The words of the rows on screen, top to bottom.
     static QStringList shownWords(DictionaryView& page)
     {
-        QList<QWidget*> rows;
-        for (QWidget* widget : visible<QWidget>(page))
-            if (widget->property("word").isValid())
-                rows.append(widget);
-        std::sort(rows.begin(), rows.end(), [&](QWidget* a, QWidget* b) {
-            return a->mapTo(&page, QPoint()).y() < b->mapTo(&page, QPoint()).y();
-        });
         QStringList words;
-        for (QWidget* row : rows)
+        for (QWidget* row : rowsTopToBottom(page, "word"))
             words.append(row->property("word").toString());
         return words;
     }
 
     static void removeRow(DictionaryView& page, const QString& word)
     {
-        // A reload may have just rebuilt the list; its rows show on the next turn of the loop.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !withProperty(page, "word", word).isEmpty(); }, 2000))
-            << word.toStdString();
-        QWidget* row = withProperty(page, "word", word).value(0);
+        QWidget* row = waitForRow(page, "word", word);
+        ASSERT_TRUE(row) << word.toStdString();
         QAbstractButton* remove = button(*row, "Remove");
         ASSERT_TRUE(remove);
         QTest::mouseClick(remove, Qt::LeftButton);
@@ -82,14 +69,6 @@ protected:
     {
         return QJsonDocument::fromJson(body).object().value("words").toVariant().toStringList();
     }
-
-    HistoryStore history{settings};
-    StandInService service;
-    QNetworkAccessManager network;
-    std::optional<QString> token = QStringLiteral("t1");
-    bool loggedIn = false;
-    SyncManager sync{
-        {settings, history, network, [this] { return token; }, [this] { return loggedIn; }, service.baseUrl()}};
 };
 
 } // namespace

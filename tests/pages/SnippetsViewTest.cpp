@@ -1,23 +1,19 @@
 #include "pages/SnippetsView.h"
 
-#include "account/SyncManager.h"
-#include "engine/HistoryStore.h"
 #include "pages/ClampedText.h"
 #include "pages/ListPageHeader.h"
 #include "pages/SnippetEditorSheet.h"
+#include "tests/pages/ListPageRig.h"
 #include "tests/pages/ListTestData.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SnippetPrinter.h"
-#include "tests/support/StandInService.h"
-#include "tests/support/TestSettings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -31,7 +27,7 @@ const QByteArray snippetsPath = SyncManager::snippetsPath;
 const SnippetEntry brb{"B2", "brb", "be right back"};
 const SnippetEntry address{"A1", "my address", "Storgata 12B\n0155 Oslo\nMain Street entrance, 3rd floor"};
 
-class SnippetsViewTest : public testing::Test, protected TestSettings
+class SnippetsViewTest : public testing::Test, protected ListPageRig
 {
 protected:
     std::unique_ptr<SnippetsView> showPage(QSize size = {700, 800})
@@ -47,24 +43,17 @@ protected:
     // The triggers of the rows on screen, top to bottom.
     static QStringList shownTriggers(SnippetsView& page)
     {
-        QList<QWidget*> rows;
-        for (QWidget* widget : visible<QWidget>(page))
-            if (widget->property("snippetId").isValid())
-                rows.append(widget);
-        std::sort(rows.begin(), rows.end(), [&](QWidget* a, QWidget* b) {
-            return a->mapTo(&page, QPoint()).y() < b->mapTo(&page, QPoint()).y();
-        });
         QStringList triggers;
-        for (QWidget* row : rows)
+        for (QWidget* row : rowsTopToBottom(page, "snippetId"))
             triggers.append(row->findChild<ClampedText*>()->text());
         return triggers;
     }
 
     static void clickRowButton(SnippetsView& page, const QString& id, const QString& name)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !withProperty(page, "snippetId", id).isEmpty(); }, 2000))
-            << id.toStdString();
-        QAbstractButton* found = button(*withProperty(page, "snippetId", id).value(0), name);
+        QWidget* row = waitForRow(page, "snippetId", id);
+        ASSERT_TRUE(row) << id.toStdString();
+        QAbstractButton* found = button(*row, name);
         ASSERT_TRUE(found);
         QTest::mouseClick(found, Qt::LeftButton);
         settle();
@@ -80,14 +69,6 @@ protected:
     {
         return QJsonDocument::fromJson(request.body).object().value("snippets").toArray();
     }
-
-    HistoryStore history{settings};
-    StandInService service;
-    QNetworkAccessManager network;
-    std::optional<QString> token = QStringLiteral("t1");
-    bool loggedIn = false;
-    SyncManager sync{
-        {settings, history, network, [this] { return token; }, [this] { return loggedIn; }, service.baseUrl()}};
 };
 
 } // namespace
