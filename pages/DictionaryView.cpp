@@ -73,7 +73,7 @@ void DictionaryView::addWord()
 {
     if (m_model.addWord(newWord()) == DictionaryViewModel::AddResult::added)
         m_addField->clear();
-    renderWordList(); // the stored list was read again either way
+    renderWordList(); // the list may have been read anew from the store, added or not
 }
 
 void DictionaryView::removeWord(const QString& word)

@@ -33,10 +33,9 @@ LearnedWordsCard::LearnedWordsCard(const QMap<QString, QStringList>& learnedWord
 {
     QVBoxLayout* layout = PageParts::verticalStack(this, 12);
     layout->setContentsMargins(padding, padding, padding, padding);
-    m_texts.append(
-        PageParts::label(u"Learned Words"_s, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), this));
-    m_texts.append(PageParts::label(u"Automatically learned from your transcriptions."_s, Fonts::text(12),
-                                    Palette::textSecondary(), this));
+    m_texts = {PageParts::label(u"Learned Words"_s, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), this),
+               PageParts::label(u"Automatically learned from your transcriptions."_s, Fonts::text(12),
+                                Palette::textSecondary(), this)};
     for (QLabel* text : m_texts)
         layout->addWidget(text);
     const QStringList codes = DictionaryViewModel::plainTextSorted(learnedWords.keys());

@@ -78,7 +78,6 @@ SnippetEditorSheet::SnippetEditorSheet(std::optional<SnippetEntry> snippet, QLis
     m_expansion->setFont(Fonts::text(14));
     m_expansion->setMinimumHeight(minimumExpansionHeight);
     m_expansion->document()->setDocumentMargin(0);
-    m_expansion->setTabChangesFocus(true);
     m_expansion->setAccessibleName(u"Replace with..."_s);
     connect(m_expansion, &QPlainTextEdit::textChanged, this, &SnippetEditorSheet::updateValidity);
     addGroup(layout, u"Replace with..."_s, m_expansion, 6, 1, this);
