@@ -1,8 +1,13 @@
 #include "platform/dbus/QtKeychainSecretStore.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QEventLoop>
+#include <QThread>
+
+#include <functional>
+#include <future>
+#include <mutex>
 
 #include <qt6keychain/keychain.h>
 
@@ -35,19 +40,52 @@ SecretStore::Status statusOf(const QKeychain::Job& job)
     }
 }
 
-void runToEnd(QKeychain::Job& job)
+QThread* jobThread = nullptr; // created by the first call, ended by the application object's end
+
+void endJobThread()
 {
-    // The job reports through a queued signal; without the loop nothing would arrive on this thread.
-    QEventLoop loop;
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
+    jobThread->quit();
+    jobThread->wait();
+    delete jobThread;
+    jobThread = nullptr;
+}
+
+QObject* jobContext()
+{
+    static std::mutex mutex;
+    static QObject* context = nullptr;
+    std::lock_guard lock(mutex);
+    if (!jobThread) {
+        jobThread = new QThread;
+        jobThread->setObjectName(QStringLiteral("secret store"));
+        context = new QObject;
+        context->moveToThread(jobThread);
+        QObject::connect(jobThread, &QThread::finished, context, &QObject::deleteLater);
+        jobThread->start();
+        qAddPostRoutine(endJobThread);
+    }
+    return context;
+}
+
+// Builds a job with `prepare` on the job thread, runs it there and hands back what `take` reads of it
+// once it finished. The calling thread only waits.
+template <typename Job, typename Result>
+Result runOnJobThread(const QString& service, std::function<void(Job&)> prepare, std::function<Result(const Job&)> take)
+{
+    std::promise<Result> promise;
+    std::future<Result> result = promise.get_future();
+    QMetaObject::invokeMethod(jobContext(), [&, service] {
+        auto* job = new Job(service);
+        job->setInsecureFallback(false);
+        job->setAutoDelete(false);
+        prepare(*job);
+        QObject::connect(job, &QKeychain::Job::finished, job, [&, job] {
+            promise.set_value(take(*job));
+            job->deleteLater();
+        });
+        job->start();
     });
-    job.setAutoDelete(false);
-    job.start();
-    if (!finished)
-        loop.exec();
+    return result.get();
 }
 
 } // namespace
@@ -58,29 +96,28 @@ QtKeychainSecretStore::QtKeychainSecretStore(QString service)
 
 SecretStore::ReadResult QtKeychainSecretStore::read(const QString& account)
 {
-    QKeychain::ReadPasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(account);
-    runToEnd(job);
-    const Status status = statusOf(job);
-    return {status, status == Status::ok ? job.binaryData() : QByteArray()};
+    return runOnJobThread<QKeychain::ReadPasswordJob, ReadResult>(
+        m_service, [&](QKeychain::ReadPasswordJob& job) { job.setKey(account); },
+        [](const QKeychain::ReadPasswordJob& job) {
+            const Status status = statusOf(job);
+            return ReadResult{status, status == Status::ok ? job.binaryData() : QByteArray()};
+        });
 }
 
 SecretStore::Status QtKeychainSecretStore::write(const QString& account, const QByteArray& secret)
 {
-    QKeychain::WritePasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(account);
-    job.setBinaryData(secret);
-    runToEnd(job);
-    return statusOf(job);
+    return runOnJobThread<QKeychain::WritePasswordJob, Status>(
+        m_service,
+        [&](QKeychain::WritePasswordJob& job) {
+            job.setKey(account);
+            job.setBinaryData(secret);
+        },
+        [](const QKeychain::WritePasswordJob& job) { return statusOf(job); });
 }
 
 SecretStore::Status QtKeychainSecretStore::remove(const QString& account)
 {
-    QKeychain::DeletePasswordJob job(m_service);
-    job.setInsecureFallback(false);
-    job.setKey(account);
-    runToEnd(job);
-    return statusOf(job);
+    return runOnJobThread<QKeychain::DeletePasswordJob, Status>(
+        m_service, [&](QKeychain::DeletePasswordJob& job) { job.setKey(account); },
+        [](const QKeychain::DeletePasswordJob& job) { return statusOf(job); });
 }

@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -122,4 +125,26 @@ TEST_F(QtKeychainSecretStoreOnKeyring, accountsAndServicesAreSeparate)
     EXPECT_EQ(other.read(account).status, SecretStore::Status::notFound);
     store.remove(account);
     store.remove(second);
+}
+
+// A call must neither run the caller's queued work in its middle (a nested event loop would) nor
+// depend on the thread it comes from.
+TEST_F(QtKeychainSecretStoreOnKeyring, callsRunNothingOfTheCallersAndWorkFromAnyThread)
+{
+    bool queuedRan = false;
+    QObject context;
+    QMetaObject::invokeMethod(
+        &context, [&] { queuedRan = true; }, Qt::QueuedConnection);
+    ASSERT_EQ(store.write(account, "main"), SecretStore::Status::ok);
+    EXPECT_FALSE(queuedRan);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(queuedRan);
+
+    SecretStore::ReadResult fromWorker{SecretStore::Status::failed, {}};
+    std::unique_ptr<QThread> worker(QThread::create([&] { fromWorker = store.read(account); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(20000));
+    EXPECT_EQ(fromWorker.status, SecretStore::Status::ok);
+    EXPECT_EQ(fromWorker.secret, QByteArray("main"));
+    store.remove(account);
 }
