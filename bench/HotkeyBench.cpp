@@ -65,7 +65,7 @@ void benchEvdev()
     const QByteArray node = QFile::encodeName(dir.filePath("event0"));
     ::mkfifo(node.constData(), 0600);
     const int writer = ::open(node.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    EvdevKeyEventTap tap({dir.path(), KEY_FN, [](int, int) { return true; }});
+    EvdevKeyEventTap tap({dir.path(), KEY_FN, [](int, int) { return true; }, {}});
     FakePermissions permissions;
     FakeGlobalHotkey hotkey;
     FakeClock clock; // time stands still unless moved: the gaps of the double tap are set, not waited for

@@ -35,4 +35,7 @@ public:
     virtual void enable() = 0;
     // Stops delivery and releases what start() opened. Safe to call when not started.
     virtual void stop() = 0;
+    // While running: whether a source is open that reports the key acting as Fn. Many PC keyboards
+    // never send Fn at all, so a running tap may still see no Fn key.
+    virtual bool reportsFnKey() const = 0;
 };

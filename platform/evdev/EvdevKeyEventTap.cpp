@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 #include <libevdev/libevdev.h>
 
 #include <fcntl.h>
@@ -13,6 +15,8 @@ EvdevKeyEventTap::EvdevKeyEventTap(Options options, QObject* parent)
 {
     if (!m_options.isKeyboard)
         m_options.isKeyboard = &EvdevKeyEventTap::looksLikeKeyboard;
+    if (!m_options.hasKey)
+        m_options.hasKey = &EvdevKeyEventTap::deviceHasKey;
 }
 
 EvdevKeyEventTap::~EvdevKeyEventTap()
@@ -30,6 +34,21 @@ bool EvdevKeyEventTap::looksLikeKeyboard(int fd, int fnKeyCode)
             || libevdev_has_event_code(device, EV_KEY, unsigned(fnKeyCode)));
     libevdev_free(device);
     return keys;
+}
+
+bool EvdevKeyEventTap::deviceHasKey(int fd, int keyCode)
+{
+    libevdev* device = nullptr;
+    if (libevdev_new_from_fd(fd, &device) < 0)
+        return false;
+    const bool has = libevdev_has_event_code(device, EV_KEY, unsigned(keyCode));
+    libevdev_free(device);
+    return has;
+}
+
+bool EvdevKeyEventTap::reportsFnKey() const
+{
+    return std::any_of(m_devices.cbegin(), m_devices.cend(), [](const auto& device) { return device->hasFnKey; });
 }
 
 bool EvdevKeyEventTap::start(Handlers handlers)
@@ -78,7 +97,8 @@ void EvdevKeyEventTap::openDevice(const QString& path)
         ::close(fd);
         return;
     }
-    auto device = std::make_shared<Device>(Device{fd, EvdevReader(fd, m_options.fnKeyCode), nullptr});
+    const bool hasFnKey = m_options.hasKey(fd, m_options.fnKeyCode);
+    auto device = std::make_shared<Device>(Device{fd, hasFnKey, EvdevReader(fd, m_options.fnKeyCode), nullptr});
     device->notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
     connect(device->notifier, &QSocketNotifier::activated, this, [this, path] { readDevice(path); });
     m_devices.insert(path, device);

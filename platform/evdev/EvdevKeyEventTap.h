@@ -23,6 +23,8 @@ public:
         int fnKeyCode = 0x1d0; // KEY_FN
         // Whether an opened node is a keyboard worth reading; the default asks the device.
         std::function<bool(int fd, int fnKeyCode)> isKeyboard;
+        // Whether an opened keyboard lists the key among those it can send; the default asks the device.
+        std::function<bool(int fd, int keyCode)> hasKey;
     };
 
     explicit EvdevKeyEventTap(Options options, QObject* parent = nullptr);
@@ -32,15 +34,18 @@ public:
     bool start(Handlers handlers) override;
     void enable() override { }
     void stop() override;
+    bool reportsFnKey() const override;
 
     int deviceCount() const { return int(m_devices.size()); }
     // An evdev node with keys (letters, a modifier or the Fn key).
     static bool looksLikeKeyboard(int fd, int fnKeyCode);
+    static bool deviceHasKey(int fd, int keyCode);
 
 private:
     struct Device
     {
         int fd;
+        bool hasFnKey;
         EvdevReader reader;
         QSocketNotifier* notifier; // child of the tap
     };

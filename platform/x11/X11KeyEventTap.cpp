@@ -79,6 +79,7 @@ void X11KeyEventTap::stop()
     m_handlers = {};
     m_held.clear();
     m_flags = 0;
+    m_reportsFnKey = false;
 }
 
 void X11KeyEventTap::mapModifierKeys()
@@ -94,7 +95,9 @@ void X11KeyEventTap::mapModifierKeys()
             if (keysym == modifier.keysym)
                 m_flagOfKeycode[keycode] |= modifier.flag;
     }
-    m_flagOfKeycode[m_fnKeyCode + evdevToX11Offset] = KeyEventTap::fnFlag; // the chosen key acts as Fn only
+    const int fnKeycode = m_fnKeyCode + evdevToX11Offset;
+    m_flagOfKeycode[fnKeycode] = KeyEventTap::fnFlag; // the chosen key acts as Fn only
+    m_reportsFnKey = fnKeycode >= minKeycode && fnKeycode <= maxKeycode;
 }
 
 void X11KeyEventTap::handleEvent(XEvent& event)
@@ -130,6 +133,7 @@ void X11KeyEventTap::lost()
     const Handlers handlers = m_handlers;
     m_held.clear();
     m_flags = 0;
+    m_reportsFnKey = false;
     m_handlers = {};
     if (handlers.onEnded)
         handlers.onEnded(); // m_connection closed itself; stop() drops it later

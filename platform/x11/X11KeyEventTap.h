@@ -25,6 +25,9 @@ public:
     bool start(Handlers handlers) override;
     void enable() override { }
     void stop() override;
+    // While running, when the chosen key has a key code on this server: X11 does not say which keys a
+    // keyboard really has.
+    bool reportsFnKey() const override { return m_reportsFnKey; }
 
 private:
     void mapModifierKeys();
@@ -39,4 +42,5 @@ private:
     QHash<int, quint64> m_flagOfKeycode;
     QSet<int> m_held;
     quint64 m_flags = 0;
+    bool m_reportsFnKey = false;
 };

@@ -25,6 +25,8 @@ public:
         m_handlers = {};
     }
 
+    bool reportsFnKey() const override { return running && keyboardHasFn; }
+
     // nullopt when the tap is not running (nobody sees the event, so it passes).
     std::optional<Verdict> deliver(EventType type, quint64 flags)
     {
@@ -43,6 +45,7 @@ public:
     }
 
     bool startSucceeds = true;
+    bool keyboardHasFn = true;
     bool running = false;
     int startCalls = 0;
     int stopCalls = 0;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -46,7 +47,7 @@ struct FakeDevice
 struct Rig
 {
     TempDir dir;
-    EvdevKeyEventTap tap{{dir.path(), KEY_FN, [](int, int) { return true; }}};
+    EvdevKeyEventTap tap{{dir.path(), KEY_FN, [](int, int) { return true; }, {}}};
     std::vector<quint64> seen;
     bool start()
     {
@@ -68,7 +69,7 @@ TEST(EvdevKeyEventTap, noReadableKeyboardMeansNoTap)
 {
     Rig rig;
     EXPECT_FALSE(rig.start());
-    EvdevKeyEventTap missing({QStringLiteral("/nonexistent/input"), KEY_FN, {}});
+    EvdevKeyEventTap missing({QStringLiteral("/nonexistent/input"), KEY_FN, {}, {}});
     EXPECT_FALSE(missing.start({}));
 }
 
@@ -113,6 +114,37 @@ TEST(EvdevKeyEventTap, hotPluggedKeyboardIsPickedUp)
     ASSERT_TRUE(QTest::qWaitFor([&] { return rig.tap.deviceCount() == 2; }, 5000));
     later.send(KEY_FN, 1);
     EXPECT_TRUE(rig.waitForFlags({KeyEventTap::fnFlag}));
+}
+
+TEST(EvdevKeyEventTap, reportsTheFnKeyWhileAKeyboardThatHasItIsOpen)
+{
+    TempDir dir;
+    const QByteArray withFn = QFile::encodeName(dir.filePath("event3"));
+    // A pipe has no key list to ask: the node event3 stands for the keyboard that has the chosen key.
+    auto hasKey = [withFn](int fd, int keyCode) {
+        struct stat opened = {};
+        struct stat named = {};
+        return keyCode == KEY_WAKEUP && ::fstat(fd, &opened) == 0 && ::stat(withFn.constData(), &named) == 0
+            && opened.st_ino == named.st_ino;
+    };
+    EvdevKeyEventTap tap({dir.path(), KEY_WAKEUP, [](int, int) { return true; }, hasKey});
+    FakeDevice plain(dir.filePath("event0"));
+    EXPECT_FALSE(tap.reportsFnKey());
+    ASSERT_TRUE(tap.start({}));
+    EXPECT_FALSE(tap.reportsFnKey()) << "a keyboard without the key";
+
+    auto fnKeyboard = std::make_unique<FakeDevice>(dir.filePath("event3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tap.reportsFnKey(); }, 5000));
+    fnKeyboard->unplug();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tap.reportsFnKey(); }, 2000));
+    EXPECT_EQ(tap.deviceCount(), 1);
+
+    fnKeyboard.reset();
+    ::unlink(withFn.constData());
+    fnKeyboard = std::make_unique<FakeDevice>(dir.filePath("event3"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tap.reportsFnKey(); }, 5000));
+    tap.stop();
+    EXPECT_FALSE(tap.reportsFnKey());
 }
 
 TEST(EvdevKeyEventTap, stopClosesEveryDevice)

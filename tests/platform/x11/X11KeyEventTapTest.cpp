@@ -63,7 +63,9 @@ TEST(X11KeyEventTap, theChosenKeyActsAsFnAndCombinesWithModifiers)
 {
     VUMO_REQUIRE_KEY_TEST_DISPLAY();
     Rig rig(KEY_WAKEUP); // reported to X11 as XF86WakeUp
+    EXPECT_FALSE(rig.tap.reportsFnKey());
     ASSERT_TRUE(rig.start());
+    EXPECT_TRUE(rig.tap.reportsFnKey());
     X11Typist typist(keyTestDisplay());
     const int fnKeycode = KEY_WAKEUP + 8;
     typist.keycode(fnKeycode, true);
@@ -82,6 +84,7 @@ TEST(X11KeyEventTap, cannotStartWithoutAKeyX11Sees)
     VUMO_REQUIRE_KEY_TEST_DISPLAY();
     Rig rig(KEY_FN); // 464 + 8 is past the last X11 key code
     EXPECT_FALSE(rig.start());
+    EXPECT_FALSE(rig.tap.reportsFnKey());
 }
 
 TEST(X11KeyEventTap, cannotStartWithoutAServer)
@@ -104,6 +107,7 @@ TEST(X11KeyEventTap, aServerThatGoesAwayEndsTheTap)
     }
     server.kill();
     EXPECT_TRUE(QTest::qWaitFor([&] { return rig.ended; }, 5000));
+    EXPECT_FALSE(rig.tap.reportsFnKey());
     rig.tap.stop();
     EXPECT_FALSE(rig.start());
 }
