@@ -4,6 +4,7 @@
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
 #include "app/LinuxPlatform.h"
+#include "app/shell/OnboardingWindowController.h"
 #include "app/shell/RecordingOverlayController.h"
 #include "engine/AudioLevelProvider.h"
 #include "engine/AudioRecorder.h"
@@ -117,6 +118,17 @@ RecordingOverlayController& RecordingOverlayController::shared()
         return new RecordingOverlayController({[]() -> RecordingManager& { return RecordingManager::shared(); },
                                                []() -> AudioLevelProvider& { return AudioLevelProvider::shared(); },
                                                *platform.mouseMonitor, *platform.compositor});
+    }();
+    return *instance;
+}
+
+OnboardingWindowController& OnboardingWindowController::shared()
+{
+    static auto* instance = [] {
+        auto& platform = LinuxPlatform::shared();
+        return new OnboardingWindowController({{*platform.inputDevices, HotkeyListener::shared(), *platform.keyEventTap,
+                                                *platform.microphone, *platform.clock},
+                                               platform.settings});
     }();
     return *instance;
 }
