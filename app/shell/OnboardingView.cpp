@@ -52,7 +52,7 @@ private:
 
     QWidget* m_content;
     QGraphicsOpacityEffect* m_opacity;
-    double m_progress = 1.0;
+    double m_progress = 0.0;
 };
 
 QLabel* centredLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
