@@ -1,11 +1,6 @@
 #include "app/shell/OnboardingSteps.h"
 
-#include "engine/HotkeyListener.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeGlobalHotkey.h"
-#include "tests/support/FakeKeyEventTap.h"
-#include "tests/support/FakeMicrophoneAccess.h"
-#include "tests/support/FakePermissions.h"
+#include "tests/app/shell/PermissionFakes.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestSettings.h"
 
@@ -21,20 +16,13 @@ void spinOnce()
     QCoreApplication::processEvents();
 }
 
-struct Rig
+struct Rig : PermissionFakes
 {
-    FakePermissions permissions;
-    FakeMicrophoneAccess microphone;
-    FakeKeyEventTap tap;
-    FakeGlobalHotkey hotkey;
-    FakeClock clock;
-    HotkeyListener listener{{permissions, tap, hotkey, clock}};
     int completions = 0;
 
-    OnboardingSteps::Collaborators with() { return {permissions, listener, tap, microphone, clock}; }
-    std::unique_ptr<OnboardingSteps> steps()
+    std::unique_ptr<OnboardingSteps> build()
     {
-        auto steps = std::make_unique<OnboardingSteps>(with());
+        auto steps = std::make_unique<OnboardingSteps>(PermissionFakes::steps());
         steps->onComplete = [this] { ++completions; };
         return steps;
     }
@@ -116,7 +104,7 @@ TEST(OnboardingSteps, eachStepOpensAfterTheOneBeforeIt)
         rig.permissions.trusted = c.inputAccess;
         rig.tap.keyboardHasFn = c.keyboardHasFn;
         rig.microphone.current = c.microphone;
-        auto steps = rig.steps();
+        auto steps = rig.build();
         steps->checkPermissions();
         const QList<OnboardingSteps::Step> shown = steps->steps();
         ASSERT_EQ(shown.size(), 3);
@@ -135,7 +123,7 @@ TEST(OnboardingSteps, eachStepOpensAfterTheOneBeforeIt)
 TEST(OnboardingSteps, titlesDescriptionsAndButtons)
 {
     Rig rig;
-    const QList<OnboardingSteps::Step> shown = rig.steps()->steps();
+    const QList<OnboardingSteps::Step> shown = rig.build()->steps();
     EXPECT_EQ(shown[0].title, "Accessibility");
     EXPECT_EQ(shown[0].description, "Lets Vumo detect the Fn key and type text into any app.");
     EXPECT_EQ(shown[0].buttonTitle, "Open Accessibility Settings");
@@ -150,14 +138,14 @@ TEST(OnboardingSteps, titlesDescriptionsAndButtons)
 TEST(OnboardingSteps, startsFromWhatRunsAndStartsNothing)
 {
     Rig rig;
-    auto before = rig.steps();
+    auto before = rig.build();
     EXPECT_FALSE(before->hasAccessibility()) << "the key tap is not running yet";
     EXPECT_FALSE(before->hasFnKey());
     EXPECT_TRUE(before->hasMicrophone());
     EXPECT_EQ(rig.tap.startCalls, 0);
 
-    rig.listener.startFnKeyListening();
-    auto after = rig.steps();
+    rig.startKeyTap();
+    auto after = rig.build();
     EXPECT_TRUE(after->hasAccessibility());
     EXPECT_TRUE(after->hasFnKey());
     EXPECT_EQ(rig.microphone.requests, 0);
@@ -168,7 +156,7 @@ TEST(OnboardingSteps, grantingInputAccessStartsTheListenerAndAsksForTheMicrophon
     Rig rig;
     rig.permissions.trusted = false;
     rig.microphone.current = MicrophoneAccess::Status::notDetermined;
-    auto steps = rig.steps();
+    auto steps = rig.build();
     steps->checkPermissions();
     EXPECT_FALSE(steps->hasAccessibility());
     EXPECT_EQ(rig.microphone.requests, 0);
@@ -195,7 +183,7 @@ TEST(OnboardingSteps, theFnKeyStepWaitsForAKeyboardThatReportsTheKey)
     Rig rig;
     rig.tap.keyboardHasFn = false;
     rig.microphone.current = MicrophoneAccess::Status::denied;
-    auto steps = rig.steps();
+    auto steps = rig.build();
     steps->checkPermissions();
     EXPECT_TRUE(steps->hasAccessibility());
     EXPECT_FALSE(steps->hasFnKey());
@@ -220,9 +208,9 @@ TEST(OnboardingSteps, theFnKeyStepWaitsForAKeyboardThatReportsTheKey)
 TEST(OnboardingSteps, everyPressOfTheMicrophoneButtonAsksAgain)
 {
     Rig rig;
-    rig.listener.startFnKeyListening();
+    rig.startKeyTap();
     rig.microphone.current = MicrophoneAccess::Status::denied;
-    auto steps = rig.steps();
+    auto steps = rig.build();
     steps->checkPermissions();
     ASSERT_EQ(rig.microphone.requests, 1);
     rig.microphone.answer(false);
@@ -247,7 +235,7 @@ TEST(OnboardingSteps, anAnswerAfterTheStepsAreGoneIsDropped)
 {
     Rig rig;
     rig.microphone.current = MicrophoneAccess::Status::notDetermined;
-    auto steps = rig.steps();
+    auto steps = rig.build();
     steps->requestMicrophone();
     steps.reset();
     rig.microphone.answer(true);
@@ -258,8 +246,8 @@ TEST(OnboardingSteps, anAnswerAfterTheStepsAreGoneIsDropped)
 TEST(OnboardingSteps, completesTwoSecondsAfterEverythingIsGranted)
 {
     Rig rig;
-    rig.listener.startFnKeyListening();
-    auto steps = rig.steps();
+    rig.startKeyTap();
+    auto steps = rig.build();
     EXPECT_TRUE(steps->allGranted());
     EXPECT_TRUE(steps->isCompletionPending()) << "granted before the window opened";
     rig.wait(1.9);
@@ -276,8 +264,8 @@ TEST(OnboardingSteps, completesTwoSecondsAfterEverythingIsGranted)
 TEST(OnboardingSteps, aStepLostBeforeTheTwoSecondsCancelsTheCompletion)
 {
     Rig rig;
-    rig.listener.startFnKeyListening();
-    auto steps = rig.steps();
+    rig.startKeyTap();
+    auto steps = rig.build();
     rig.wait(1.0);
     rig.microphone.current = MicrophoneAccess::Status::denied;
     steps->checkPermissions();
@@ -297,8 +285,8 @@ TEST(OnboardingSteps, aStepLostBeforeTheTwoSecondsCancelsTheCompletion)
 TEST(OnboardingSteps, theCompletionChecksAgainWhenItIsDue)
 {
     Rig rig;
-    rig.listener.startFnKeyListening();
-    auto steps = rig.steps();
+    rig.startKeyTap();
+    auto steps = rig.build();
     rig.wait(1.5);
     rig.microphone.current = MicrophoneAccess::Status::denied; // unplugged between two polls
     rig.wait(0.5);

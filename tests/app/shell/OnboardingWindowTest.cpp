@@ -2,12 +2,7 @@
 
 #include "app/shell/GuidanceDialog.h"
 #include "app/shell/OnboardingStepCard.h"
-#include "engine/HotkeyListener.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeGlobalHotkey.h"
-#include "tests/support/FakeKeyEventTap.h"
-#include "tests/support/FakeMicrophoneAccess.h"
-#include "tests/support/FakePermissions.h"
+#include "tests/app/shell/PermissionFakes.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSettings.h"
@@ -24,7 +19,7 @@
 
 namespace {
 
-class OnboardingWindowTest : public testing::Test
+class OnboardingWindowTest : public testing::Test, protected PermissionFakes
 {
 protected:
     void TearDown() override
@@ -70,20 +65,8 @@ protected:
         return found;
     }
     QString dialogText(GuidanceDialog* dialog) { return dialog->findChild<QLabel*>()->text(); }
-    // Step 1 done, the Fn key step open: the key tap runs on a keyboard without Fn.
-    void tapRunsWithoutFn()
-    {
-        tap.keyboardHasFn = false;
-        listener.startFnKeyListening();
-    }
 
     TestSettings store;
-    FakePermissions permissions;
-    FakeMicrophoneAccess microphone;
-    FakeKeyEventTap tap;
-    FakeGlobalHotkey hotkey;
-    FakeClock clock;
-    HotkeyListener listener{{permissions, tap, hotkey, clock}};
 
 private:
     std::unique_ptr<OnboardingWindowController> m_controller;
@@ -108,7 +91,7 @@ TEST_F(OnboardingWindowTest, oneFixedWindowBuiltOnTheFirstShowAndBroughtForwardE
 
 TEST_F(OnboardingWindowTest, theOneSecondCheckRunsOnlyWhileTheWindowIsShown)
 {
-    tapRunsWithoutFn();
+    startKeyTap(false);
     OnboardingView& window = shown();
     EXPECT_TRUE(window.isPolling());
     EXPECT_FALSE(window.steps().hasFnKey());
@@ -126,7 +109,7 @@ TEST_F(OnboardingWindowTest, theOneSecondCheckRunsOnlyWhileTheWindowIsShown)
 
 TEST_F(OnboardingWindowTest, cardsShowEachStepsStateAndOnlyTheActiveButtons)
 {
-    tapRunsWithoutFn();
+    startKeyTap(false);
     microphone.current = MicrophoneAccess::Status::denied;
     OnboardingView& window = shown();
     EXPECT_FALSE(button(1)->isVisible()) << "done";
@@ -145,7 +128,7 @@ TEST_F(OnboardingWindowTest, cardsShowEachStepsStateAndOnlyTheActiveButtons)
 
 TEST_F(OnboardingWindowTest, theMicrophoneButtonAsksAgainOnEveryPress)
 {
-    listener.startFnKeyListening();
+    startKeyTap();
     microphone.current = MicrophoneAccess::Status::denied;
     OnboardingView& window = shown();
     window.steps().checkPermissions();
@@ -172,7 +155,7 @@ TEST_F(OnboardingWindowTest, withoutInputAccessTheGuidanceShowsAtOnceAndOnThePre
 
 TEST_F(OnboardingWindowTest, theFnKeyButtonExplainsTheFallbackAndTheSetting)
 {
-    tapRunsWithoutFn();
+    startKeyTap(false);
     shown();
     EXPECT_TRUE(dialogs().isEmpty()) << "input access needs no guidance";
     QTest::mouseClick(button(2), Qt::LeftButton);
@@ -183,7 +166,7 @@ TEST_F(OnboardingWindowTest, theFnKeyButtonExplainsTheFallbackAndTheSetting)
 
 TEST_F(OnboardingWindowTest, everythingGrantedAtLaunchShowsAllSetAndCompletesTwoSecondsLater)
 {
-    listener.startFnKeyListening();
+    startKeyTap();
     OnboardingView& window = shown();
     QPointer<OnboardingView> watched(&window);
     EXPECT_TRUE(window.showsAllSet());
@@ -206,7 +189,7 @@ TEST_F(OnboardingWindowTest, everythingGrantedAtLaunchShowsAllSetAndCompletesTwo
 
 TEST_F(OnboardingWindowTest, aMicrophoneLostBeforeTheTwoSecondsKeepsTheWindowOpen)
 {
-    listener.startFnKeyListening();
+    startKeyTap();
     OnboardingView& window = shown();
     wait(1.5);
     microphone.current = MicrophoneAccess::Status::denied;
