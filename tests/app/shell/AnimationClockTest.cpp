@@ -14,9 +14,7 @@ namespace {
 // x(s) of the cubic Bezier (0.42, 0) (0.58, 1), solved for the curve's y at time fraction `x`.
 double easeInOutAt(double x)
 {
-    auto bezier = [](double a, double b, double s) {
-        return 3 * a * s * (1 - s) * (1 - s) + 3 * b * s * s * (1 - s) + s * s * s;
-    };
+    auto bezier = [](double a, double b, double s) { return 3 * a * s * (1 - s) * (1 - s) + 3 * b * s * s * (1 - s) + s * s * s; };
     double low = 0;
     double high = 1;
     for (int i = 0; i < 60; ++i) {

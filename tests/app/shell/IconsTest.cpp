@@ -18,8 +18,8 @@ const QStringList usedSymbols = {
     // Floating bar, popover, shell, onboarding
     "waveform", "waveform.circle.fill", "xmark", "mic", "mic.fill", "ellipsis.circle", "power", "macwindow",
     "arrow.clockwise", "arrow.triangle.2.circlepath", "arrow.up.forward", "doc.on.doc", "trash", "checkmark",
-    "checkmark.circle.fill", "circle", "exclamationmark.circle.fill", "exclamationmark.triangle.fill", "info.circle",
-    "lock.shield", "globe", "wand.and.stars",
+    "checkmark.circle.fill", "circle", "exclamationmark.circle.fill", "exclamationmark.triangle.fill",
+    "info.circle", "lock.shield", "globe", "wand.and.stars",
     // Sidebar
     "house", "book", "text.quote", "textformat", "note.text", "person.circle", "gearshape",
     // Pages and editors

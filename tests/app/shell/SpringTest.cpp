@@ -75,7 +75,8 @@ TEST(Spring, dotSpringFollowsTheTextbookUnderdampedCurve)
     const double zeta = 15 / (2 * w0);
     const double wd = w0 * std::sqrt(1 - zeta * zeta);
     for (double t : {0.02, 0.05, 0.12, 0.3}) {
-        const double expected = 1 - std::exp(-zeta * w0 * t) * (std::cos(wd * t) + zeta * w0 / wd * std::sin(wd * t));
+        const double expected
+            = 1 - std::exp(-zeta * w0 * t) * (std::cos(wd * t) + zeta * w0 / wd * std::sin(wd * t));
         EXPECT_NEAR(Spring::step(Spring::fromMassStiffness(1, 300, 15), {0, 0}, 1, t).position, expected, 1e-12);
     }
 }
