@@ -89,44 +89,60 @@ bool pressHotkey()
     return QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+shift+a"}) == 0;
 }
 
+// The stand-in's answers, the paste target with the focus and the running program.
+class VumoProgram : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VUMO_REQUIRE_SERVICE(!display.isEmpty() && !pulseServer.isEmpty(),
+                             "VUMO_TEST_DISPLAY and VUMO_TEST_PULSE_SERVER are not set");
+        qputenv("DISPLAY", display.toLocal8Bit()); // for xdotool
+        StandInService::Answer transcript;
+        transcript.body = R"({"text":"dette er en prøve på diktering","detectedLanguage":"no"})";
+        service.script("POST", "/api/transcribe", transcript);
+        StandInService::Answer normalised;
+        normalised.body = R"({"text":"Dette er en prøve på diktering"})";
+        service.script("POST", "/api/normalize-bokmal", normalised);
+        ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
+        vumo = std::make_unique<VumoProcess>(dir, service.baseUrl());
+        ASSERT_TRUE(vumo->waitForLine("🎙️ [Hotkey] Fallback hotkey registered: Ctrl+Shift+A (toggle)"))
+            << vumo->output().toStdString();
+    }
+
+    // The dictation went through the service and landed in the target.
+    void expectDictationPasted()
+    {
+        EXPECT_TRUE(target.waitForText(pasted, 15000)) << vumo->output().toStdString();
+        const QList<StandInService::Request> uploads = service.requests("POST", "/api/transcribe");
+        ASSERT_EQ(uploads.size(), 1);
+        const StandInService::FormPart* audio = uploads.at(0).formPart("audio");
+        ASSERT_NE(audio, nullptr);
+        EXPECT_GT(audio->content.size(), 32000) << "a second of 16 kHz 16-bit speech";
+    }
+
+    const QString pasted = QStringLiteral("Dette er en prøve på diktering");
+    StandInService service;
+    PasteTargetProcess target;
+    TempDir dir;
+    std::unique_ptr<VumoProcess> vumo;
+};
+
 } // namespace
 
-TEST(VumoProgram, theHotkeyDictatesIntoTheFocusedApplicationAndSigtermLeavesNoRecording)
+TEST_F(VumoProgram, theHotkeyDictatesIntoTheFocusedApplicationAndSigtermLeavesNoRecording)
 {
-    VUMO_REQUIRE_SERVICE(!display.isEmpty() && !pulseServer.isEmpty(),
-                         "VUMO_TEST_DISPLAY and VUMO_TEST_PULSE_SERVER are not set");
-    qputenv("DISPLAY", display.toLocal8Bit()); // for xdotool
-    StandInService service;
-    StandInService::Answer transcript;
-    transcript.body = R"({"text":"dette er en prøve på diktering","detectedLanguage":"no"})";
-    service.script("POST", "/api/transcribe", transcript);
-    StandInService::Answer normalised;
-    normalised.body = R"({"text":"Dette er en prøve på diktering"})";
-    service.script("POST", "/api/normalize-bokmal", normalised);
-
-    PasteTargetProcess target;
-    ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
-    TempDir dir;
-    VumoProcess vumo(dir, service.baseUrl());
-    ASSERT_TRUE(vumo.waitForLine("🎙️ [Hotkey] Fallback hotkey registered: Ctrl+Shift+A (toggle)"))
-        << vumo.output().toStdString();
-
     ASSERT_TRUE(pressHotkey());
-    ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started")) << vumo.output().toStdString();
+    ASSERT_TRUE(vumo->waitForLine("🎙️ [Flow] Recording started")) << vumo->output().toStdString();
     QTest::qWait(1500); // the user speaks
     ASSERT_TRUE(pressHotkey());
-    EXPECT_TRUE(target.waitForText("Dette er en prøve på diktering", 15000)) << vumo.output().toStdString();
-    const QList<StandInService::Request> uploads = service.requests("POST", "/api/transcribe");
-    ASSERT_EQ(uploads.size(), 1);
-    const StandInService::FormPart* audio = uploads.at(0).formPart("audio");
-    ASSERT_NE(audio, nullptr);
-    EXPECT_GT(audio->content.size(), 32000) << "a second of 16 kHz 16-bit speech";
+    expectDictationPasted();
 
     // A second dictation is still recording when the program is told to end.
     ASSERT_TRUE(pressHotkey());
-    ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started", 5000)) << vumo.output().toStdString();
-    EXPECT_EQ(vumo.terminate(), 0);
-    EXPECT_TRUE(vumo.output().contains("🎙️ [Flow] Recording cancelled by user")) << vumo.output().toStdString();
+    ASSERT_TRUE(vumo->waitForLine("🎙️ [Flow] Recording started", 5000)) << vumo->output().toStdString();
+    EXPECT_EQ(vumo->terminate(), 0);
+    EXPECT_TRUE(vumo->output().contains("🎙️ [Flow] Recording cancelled by user")) << vumo->output().toStdString();
     EXPECT_EQ(QDir(VumoProcess::runtimeDirectory(dir)).entryList({"vumo-recording-*"}, QDir::Files), QStringList());
     QFile settings(dir.filePath("config/vumo.json"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
