@@ -1,6 +1,8 @@
 // The real `vumo` program on the test display, audio server and keyring, against the stand-in service,
 // driven only from outside as a user would: Ctrl+Shift+A twice dictates into another application.
 
+#include "app/shell/FloatingBarFigures.h"
+#include "app/shell/RecordingOverlayController.h"
 #include "tests/support/PasteTargetProcess.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RequiredService.h"
@@ -89,6 +91,46 @@ bool pressHotkey()
     return QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+shift+a"}) == 0;
 }
 
+// The output of an xdotool command, nullopt when it failed.
+std::optional<QString> xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start("xdotool", arguments);
+    if (!process.waitForFinished(5000) || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Where the floating panel is on the screen, once it has `size` (it grows and shrinks with the state).
+std::optional<QRect> panelFrame(const QSize& size)
+{
+    std::optional<QRect> frame;
+    const bool found = QTest::qWaitFor(
+        [&] {
+            const auto windows = xdotool({"search", "--onlyvisible", "--class", "vumo"});
+            for (const QString& window : windows.value_or(QString()).split('\n', Qt::SkipEmptyParts)) {
+                const auto shell = xdotool({"getwindowgeometry", "--shell", window});
+                QHash<QString, int> values;
+                for (const QString& line : shell.value_or(QString()).split('\n'))
+                    values.insert(line.section('=', 0, 0), line.section('=', 1).toInt());
+                const QRect rect(values.value("X"), values.value("Y"), values.value("WIDTH"), values.value("HEIGHT"));
+                if (rect.size() == size) {
+                    frame = rect;
+                    return true;
+                }
+            }
+            return false;
+        },
+        5000);
+    return found ? frame : std::nullopt;
+}
+
+bool clickAt(const QPointF& point)
+{
+    return xdotool({"mousemove", QString::number(qRound(point.x())), QString::number(qRound(point.y())), "click", "1"})
+        .has_value();
+}
+
 // The stand-in's answers, the paste target with the focus and the running program.
 class VumoProgram : public testing::Test
 {
@@ -147,4 +189,20 @@ TEST_F(VumoProgram, theHotkeyDictatesIntoTheFocusedApplicationAndSigtermLeavesNo
     QFile settings(dir.filePath("config/vumo.json"));
     ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
     EXPECT_TRUE(settings.readAll().contains("vumoTranscriptionHistory"));
+}
+
+TEST_F(VumoProgram, aClickOnThePillStartsAndTheStopButtonEndsADictation)
+{
+    const std::optional<QRect> idle = panelFrame(RecordingOverlayController::idleSize);
+    ASSERT_TRUE(idle) << "the floating panel is shown at start";
+    ASSERT_TRUE(clickAt(QRectF(*idle).center()));
+    ASSERT_TRUE(vumo->waitForLine("🎙️ [Flow] Recording started")) << vumo->output().toStdString();
+
+    const std::optional<QRect> active = panelFrame(RecordingOverlayController::activeSize);
+    ASSERT_TRUE(active) << "the panel grows for the recording";
+    QTest::qWait(1500); // the user speaks
+    const QRectF stop = FloatingBarFigures::activeLayout(QSizeF(active->size())).stop;
+    ASSERT_TRUE(clickAt(stop.center() + active->topLeft()));
+    expectDictationPasted();
+    EXPECT_TRUE(panelFrame(RecordingOverlayController::idleSize)) << "and shrinks back";
 }
