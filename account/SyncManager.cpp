@@ -10,8 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
-#include <QtNumeric>
 #include <QUuid>
+#include <QtNumeric>
 
 #include <algorithm>
 #include <limits>
@@ -240,8 +240,8 @@ void SyncManager::raiseServerTotalWords(qint64 words)
                 return;
             // The total is the service's number: one near the 64-bit limit stops there, never wraps.
             if (qAddOverflow(*m_serverTotalWords, words, &*m_serverTotalWords))
-                *m_serverTotalWords = words > 0 ? std::numeric_limits<qint64>::max()
-                                                : std::numeric_limits<qint64>::min();
+                *m_serverTotalWords
+                    = words > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
             emit serverTotalWordsChanged();
         },
         Qt::QueuedConnection);

@@ -135,8 +135,8 @@ void appendCaselessKey(const icu::UnicodeString& text, int32_t start, int32_t en
     }
     // Folded after decomposing: folding can turn a mark into a letter (U+0345 into iota), and then only
     // the canonical order of the marks gives equivalent texts the same key.
-    icu::UnicodeString folded = normalized(icu::UnicodeString(text, start, end - start),
-                                           &icu::Normalizer2::getNFDInstance);
+    icu::UnicodeString folded
+        = normalized(icu::UnicodeString(text, start, end - start), &icu::Normalizer2::getNFDInstance);
     folded.foldCase(U_FOLD_CASE_DEFAULT);
     const icu::UnicodeString keyed = composed(folded);
     key.append(keyed.getBuffer(), size_t(keyed.length()));

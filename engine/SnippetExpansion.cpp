@@ -114,7 +114,7 @@ struct ExpansionText
 {
     icu::UnicodeString text;
     int64_t literalLength = 0; // without the "$0"s
-    int64_t matchCopies = 0;   // how many "$0" it holds
+    int64_t matchCopies = 0; // how many "$0" it holds
 };
 
 ExpansionText expansionFrom(const QString& expansion)

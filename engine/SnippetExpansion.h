@@ -23,7 +23,9 @@ public:
     // of the trigger, ignoring case and compared by user-perceived characters, is replaced left to right.
     // An end of the trigger that is a letter or digit matches only where the text has no letter or digit
     // next to it. The expansion is inserted as stored, except that "$0" stands for the matched text.
-    // Snippets with an empty trigger are skipped.
+    // Snippets with an empty trigger are skipped, and so is, with a log line, a snippet whose replacements
+    // would make the text longer than the cap above, the larger of minimumLengthCap and inputLengthFactor
+    // times the length of `text`.
     QString apply(const QString& text) const;
 
 private:

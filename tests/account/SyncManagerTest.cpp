@@ -413,8 +413,7 @@ TEST_F(SyncManagerTest, unreadableLocalListIsLeftAsItIsAndNothingIsPushed)
     };
     const List lists[] = {
         {Settings::dictionaryKey, dictionaryPath, &SyncManager::pullDictionary,
-         R"({"words":["b","a"],"deletedWords":[]})",
-         "Pull dictionary skipped: the stored dictionary cannot be read"},
+         R"({"words":["b","a"],"deletedWords":[]})", "Pull dictionary skipped: the stored dictionary cannot be read"},
         {Settings::snippetsKey, snippetsPath, &SyncManager::pullSnippets,
          R"({"snippets":[{"trigger":"brb","expansion":"be right back"}]})",
          "Pull snippets skipped: the stored snippets cannot be read"},
@@ -451,8 +450,8 @@ TEST_F(SyncManagerTest, missingOrEmptyLocalListTakesTheServiceList)
     service.script("PUT", dictionaryPath, {.body = "{}"});
     service.script("GET", snippetsPath, {.body = R"({"snippets":[{"trigger":"brb","expansion":"be right back"}]})"});
     service.script("PUT", snippetsPath, {.body = "{}"});
-    for (const std::optional<QString>& stored : {std::optional<QString>(), std::optional<QString>(""),
-                                                std::optional<QString>(" \n")}) {
+    for (const std::optional<QString>& stored :
+         {std::optional<QString>(), std::optional<QString>(""), std::optional<QString>(" \n")}) {
         SCOPED_TRACE(stored.value_or("none").toStdString());
         for (const char* key : {Settings::dictionaryKey, Settings::snippetsKey}) {
             if (stored)

@@ -181,8 +181,9 @@ TEST_F(Expansion, chainThatWouldGrowPastTheCapStopsThere)
     EXPECT_LE(expanded.size(), SnippetExpansion::minimumLengthCap);
     EXPECT_TRUE(expanded.startsWith("t13 t13 ")); // doubling once more would pass the cap
     EXPECT_TRUE(expanded.endsWith(" be right back")); // the later ones still apply
-    EXPECT_EQ(log.lines(), QStringList{"🔧 [TextProcessor] Snippet 't13' not applied: the text would grow past "
-                                       "65536 characters"});
+    EXPECT_EQ(log.lines(),
+              QStringList{"🔧 [TextProcessor] Snippet 't13' not applied: the text would grow past "
+                          "65536 characters"});
 }
 
 TEST_F(Expansion, capGrowsWithTheInput)
