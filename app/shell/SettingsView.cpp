@@ -8,13 +8,13 @@
 #include "app/shell/Palette.h"
 #include "app/shell/PromptAccessibility.h"
 #include "engine/Settings.h"
+#include "pages/PageParts.h"
 #include "platform/SystemSettings.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -22,44 +22,6 @@ namespace {
 
 const QColor systemOrange(255, 149, 0);
 constexpr int deviceIdMaxWidth = 200;
-
-// The standard divider, at opacity 0.3.
-class Divider final : public QWidget
-{
-public:
-    explicit Divider(QWidget* parent)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setOpacity(0.3);
-        painter.fillRect(rect(), QColor(0xC6, 0xC6, 0xC8));
-    }
-};
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
-
-QLabel* symbolLabel(const QString& symbol, int size, const QColor& colour, QWidget* parent)
-{
-    auto* label = new QLabel(parent);
-    label->setFixedSize(size, size);
-    label->setPixmap(Icons::pixmap(symbol, size, colour, parent->devicePixelRatioF()));
-    return label;
-}
 
 Chip::Look primaryChipLook(bool primary)
 {
@@ -121,14 +83,7 @@ SettingsView::SettingsView(Collaborators with, QWidget* parent)
     m_refreshTimer.setInterval(refreshIntervalMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &SettingsView::refreshPermissions);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(contentStack());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(contentStack(), this));
     showAll();
 }
 
@@ -211,7 +166,7 @@ QWidget* SettingsView::contentStack()
     auto* stack = new QVBoxLayout(content);
     stack->setContentsMargins(24, 24, 24, 24);
     stack->setSpacing(24);
-    stack->addWidget(textLabel(QStringLiteral("Settings"), Fonts::rounded(24), Palette::textPrimary(), content));
+    stack->addWidget(PageParts::label(QStringLiteral("Settings"), Fonts::rounded(24), Palette::textPrimary(), content));
     stack->addWidget(languageCard());
     stack->addWidget(permissionsCard());
     stack->addWidget(aboutCard());
@@ -233,8 +188,8 @@ QWidget* SettingsView::sectionHeader(const QString& symbol, const QString& title
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    row->addWidget(symbolLabel(symbol, 14, Palette::accent(), header));
-    row->addWidget(textLabel(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), header));
+    row->addWidget(PageParts::symbol(symbol, 14, Palette::accent(), header));
+    row->addWidget(PageParts::label(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), header));
     row->addStretch();
     return header;
 }
@@ -245,13 +200,13 @@ QWidget* SettingsView::languageCard()
     QVBoxLayout* body = card->body();
     body->addWidget(sectionHeader(QStringLiteral("globe"), QStringLiteral("Language")));
     const QFont caption = Fonts::text(12, QFont::Medium);
-    body->addWidget(textLabel(QStringLiteral("Primary Language"), caption, Palette::textSecondary(), card));
+    body->addWidget(PageParts::label(QStringLiteral("Primary Language"), caption, Palette::textSecondary(), card));
     QHBoxLayout* primaryRow = chipRow(body);
     for (const auto& language : LanguageChoices::languages())
         primaryRow->addWidget(primaryLanguageChip(language));
     primaryRow->addStretch();
-    body->addWidget(new Divider(card));
-    body->addWidget(textLabel(QStringLiteral("Additional Languages"), caption, Palette::textSecondary(), card));
+    body->addWidget(PageParts::divider(0, card));
+    body->addWidget(PageParts::label(QStringLiteral("Additional Languages"), caption, Palette::textSecondary(), card));
     QHBoxLayout* additionalRow = chipRow(body);
     for (const auto& language : LanguageChoices::languages())
         additionalRow->addWidget(additionalLanguageChip(language));
@@ -294,9 +249,9 @@ QWidget* SettingsView::permissionsCard()
     QVBoxLayout* body = card->body();
     body->addWidget(sectionHeader(QStringLiteral("lock.shield"), QStringLiteral("Permissions")));
     m_microphoneRow = permissionRow(body, QStringLiteral("Microphone"), [this] { openMicrophoneSettings(); });
-    body->addWidget(new Divider(card));
+    body->addWidget(PageParts::divider(0, card));
     m_accessibilityRow = permissionRow(body, QStringLiteral("Accessibility"), [this] { openAccessibilitySettings(); });
-    body->addWidget(new Divider(card));
+    body->addWidget(PageParts::divider(0, card));
     m_fnKeyRow
         = permissionRow(body, QStringLiteral("Fn Key"), [this] { promptAccessibility(m_with.permissions, this); });
     return card;
@@ -316,8 +271,8 @@ SettingsView::PermissionRow SettingsView::permissionRow(QVBoxLayout* into, const
     line->addWidget(widgets.icon);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(textLabel(title, Fonts::text(14, QFont::Medium), Palette::textPrimary(), row));
-    widgets.subtitle = textLabel(QString(), Fonts::text(11), Palette::textSecondary(), row);
+    texts->addWidget(PageParts::label(title, Fonts::text(14, QFont::Medium), Palette::textPrimary(), row));
+    widgets.subtitle = PageParts::label(QString(), Fonts::text(11), Palette::textSecondary(), row);
     texts->addWidget(widgets.subtitle);
     line->addLayout(texts);
     line->addStretch();
@@ -355,7 +310,7 @@ QWidget* SettingsView::aboutCard()
     QVBoxLayout* body = card->body();
     body->addWidget(sectionHeader(QStringLiteral("info.circle"), QStringLiteral("About")));
     body->addWidget(versionRow());
-    body->addWidget(new Divider(card));
+    body->addWidget(PageParts::divider(0, card));
     body->addWidget(deviceIdRow());
     return card;
 }
@@ -365,9 +320,9 @@ QWidget* SettingsView::versionRow()
     auto* row = new QWidget();
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(textLabel(QStringLiteral("Version"), Fonts::text(13), Palette::textSecondary(), row));
+    line->addWidget(PageParts::label(QStringLiteral("Version"), Fonts::text(13), Palette::textSecondary(), row));
     line->addStretch();
-    auto* version = textLabel(versionText(), Fonts::text(13, QFont::Medium), Palette::textPrimary(), row);
+    auto* version = PageParts::label(versionText(), Fonts::text(13, QFont::Medium), Palette::textPrimary(), row);
     version->setObjectName(QStringLiteral("version"));
     line->addWidget(version);
     return row;
@@ -378,9 +333,9 @@ QWidget* SettingsView::deviceIdRow()
     auto* row = new QWidget();
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(textLabel(QStringLiteral("Device ID"), Fonts::text(13), Palette::textSecondary(), row));
+    line->addWidget(PageParts::label(QStringLiteral("Device ID"), Fonts::text(13), Palette::textSecondary(), row));
     line->addStretch();
-    m_deviceId = textLabel(QString(), Fonts::monospaced(11), Palette::textSecondary(), row);
+    m_deviceId = PageParts::label(QString(), Fonts::monospaced(11), Palette::textSecondary(), row);
     m_deviceId->setObjectName(QStringLiteral("deviceId"));
     m_deviceId->setMaximumWidth(deviceIdMaxWidth);
     m_deviceId->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
