@@ -70,6 +70,8 @@ public:
     virtual void startRecording();
     virtual void stopRecording();
     virtual void cancelRecording();
+    // Puts back at once what the clipboard held before a paste whose restore is still due (at exit).
+    void restorePasteboardNow() { m_textInserter.restorePendingNow(); }
     // Never changes the state at once: the change is applied on the next turn of this object's loop.
     virtual void setState(State next);
 

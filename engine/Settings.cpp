@@ -345,9 +345,24 @@ qint64 Settings::previousFnUsage() const
     return m_standard.integer(previousFnUsageKey).value_or(0);
 }
 
+bool Settings::hasPreviousFnUsage() const
+{
+    return m_standard.integer(previousFnUsageKey).has_value();
+}
+
 void Settings::setPreviousFnUsage(qint64 usage)
 {
     m_standard.setInteger(previousFnUsageKey, usage);
+}
+
+void Settings::removePreviousFnUsage()
+{
+    m_standard.remove(previousFnUsageKey);
+}
+
+bool Settings::keyboardDomainOpened() const
+{
+    return m_hiToolbox.opened();
 }
 
 qint64 Settings::fnUsageType() const
@@ -360,6 +375,12 @@ qint64 Settings::fnUsageType() const
 void Settings::setFnUsageType(qint64 usage)
 {
     m_hiToolbox.setInteger(fnUsageTypeKey, usage);
+}
+
+bool Settings::flush()
+{
+    const bool standardStored = m_standard.flush();
+    return m_hiToolbox.flush() && standardStored;
 }
 
 QString Settings::fnKey() const

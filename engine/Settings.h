@@ -103,10 +103,18 @@ public:
     void setOnboardingComplete(bool done);
     bool heroCardDismissed() const;
     void setHeroCardDismissed(bool dismissed);
-    qint64 previousFnUsage() const;
+    qint64 previousFnUsage() const; // 0 when none is saved
+    bool hasPreviousFnUsage() const;
     void setPreviousFnUsage(qint64 usage);
+    void removePreviousFnUsage();
+    // Whether the system keyboard domain ("com.apple.HIToolbox") opened; when it did not, fnUsageType()
+    // reads 2 although no 2 is stored, and writes to it are lost.
+    bool keyboardDomainOpened() const;
     qint64 fnUsageType() const; // 2 when the keyboard domain cannot be opened
     void setFnUsageType(qint64 usage);
+    // Blocks until what was written to both domains is on disk (the stores flush by themselves only as
+    // the application is about to quit, not for writes made after that); true when it all is.
+    bool flush();
     QString fnKey() const; // the evdev key name that acts as Fn ("vumoFnKey"); empty reads as the default
 
     // Writes a JSON-text list the way every writer must: compact, or nothing when serialising fails.

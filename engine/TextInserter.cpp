@@ -56,8 +56,28 @@ void TextInserter::insertText(const QString& text)
     postPasteKeystroke(shortcut);
 
     for (const Saved& one : std::as_const(saved)) {
-        QTimer::singleShot(restoreDelayMs, this, [one] { restore(*one.pasteboard, one.snapshot, one.changeCount); });
+        const quint64 id = ++m_lastPending;
+        m_pending.append({id, one});
+        QTimer::singleShot(restoreDelayMs, this, [this, id] { restorePending(id); });
     }
+}
+
+void TextInserter::restorePending(quint64 id)
+{
+    for (qsizetype i = 0; i < m_pending.size(); ++i) {
+        if (m_pending.at(i).id == id) {
+            const Saved saved = m_pending.takeAt(i).saved;
+            restore(*saved.pasteboard, saved.snapshot, saved.changeCount);
+            return;
+        }
+    }
+}
+
+void TextInserter::restorePendingNow()
+{
+    const QList<Pending> pending = std::exchange(m_pending, {});
+    for (const Pending& one : pending)
+        restore(*one.saved.pasteboard, one.saved.snapshot, one.saved.changeCount);
 }
 
 TextInserter::Saved TextInserter::replaceContent(Pasteboard& pasteboard, const QString& text) const

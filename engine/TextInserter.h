@@ -35,6 +35,8 @@ public:
     // Writes the snapshot back (a later pair of a type replaces the earlier one) when the change count
     // is still `changeCount`; otherwise leaves the clipboard alone.
     void restorePasteboard(const QList<Pasteboard::Item>& snapshot, qint64 changeCount);
+    // Does every restore still due now instead of at its time (the program is about to end).
+    void restorePendingNow();
 
     // The shortcut that pastes in a window of this class (WM_CLASS, any case); Ctrl+V for one that is
     // not a known terminal or has no class.
@@ -52,8 +54,18 @@ private:
     Saved replaceContent(Pasteboard& pasteboard, const QString& text) const;
     static void restore(Pasteboard& pasteboard, const QList<Pasteboard::Item>& snapshot, qint64 changeCount);
 
+    struct Pending
+    {
+        quint64 id;
+        Saved saved;
+    };
+
+    void restorePending(quint64 id);
+
     Pasteboard& m_pasteboard;
     Pasteboard& m_primarySelection;
     KeystrokeSender& m_keystrokes;
     Workspace& m_workspace;
+    QList<Pending> m_pending; // restores not done yet, oldest first
+    quint64 m_lastPending = 0;
 };
