@@ -32,21 +32,25 @@ std::optional<int> InstanceStart::handOverToRunningInstance()
     return 1;
 }
 
-void InstanceStart::serve(BrowserWebAuthSession& webAuth, AuthManager& auth)
+void InstanceStart::serve(BrowserWebAuthSession& webAuth, AuthManager& auth, std::function<void()> reopen)
 {
     if (m_channel.listen()) {
-        QObject::connect(
-            &m_channel, &InstanceChannel::requestReceived, &m_channel,
-            [&webAuth, &auth](const InstanceChannel::Request& request) { handle(request, webAuth, auth); });
+        QObject::connect(&m_channel, &InstanceChannel::requestReceived, &m_channel,
+                         [&webAuth, &auth, reopen = std::move(reopen)](const InstanceChannel::Request& request) {
+                             handle(request, webAuth, auth, reopen);
+                         });
     }
     if (m_request.kind == InstanceChannel::Request::Kind::openURL)
         handle(m_request, webAuth, auth);
 }
 
-void InstanceStart::handle(const InstanceChannel::Request& request, BrowserWebAuthSession& webAuth, AuthManager& auth)
+void InstanceStart::handle(const InstanceChannel::Request& request, BrowserWebAuthSession& webAuth, AuthManager& auth,
+                           const std::function<void()>& reopen)
 {
     if (request.kind == InstanceChannel::Request::Kind::activate) {
         logLine(QStringLiteral("🎙️ [Vumo Mac] Another start asked for the main window"));
+        if (reopen)
+            reopen();
         return;
     }
     if (!webAuth.deliverCallback(request.url))

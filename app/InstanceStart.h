@@ -2,6 +2,7 @@
 
 #include "app/InstanceChannel.h"
 
+#include <functional>
 #include <optional>
 
 class AuthManager;
@@ -23,11 +24,13 @@ public:
 
     // Once the QApplication exists: the running instance accepts the requests of later starts, and
     // acts on a URL it was started with itself (no sign-in waits for one then, so it is turned away).
-    void serve(BrowserWebAuthSession& webAuth, AuthManager& auth);
+    // `reopen` brings the main window to the front for a plain later start.
+    void serve(BrowserWebAuthSession& webAuth, AuthManager& auth, std::function<void()> reopen = {});
 
     // A "vumo:" URL goes to the sign-in page that waits for it, else to the sign-in, which turns it away
-    // and says why; a plain start is logged (the main window comes to the front here once it exists).
-    static void handle(const InstanceChannel::Request& request, BrowserWebAuthSession& webAuth, AuthManager& auth);
+    // and says why; a plain start is logged and calls `reopen`, when given.
+    static void handle(const InstanceChannel::Request& request, BrowserWebAuthSession& webAuth, AuthManager& auth,
+                       const std::function<void()>& reopen = {});
 
 private:
     InstanceChannel::Request m_request;

@@ -21,6 +21,8 @@
 
 #include <QNetworkAccessManager>
 
+#include <X11/Xlib.h>
+
 namespace {
 
 // Every X client may read XInput2 raw key events, so the X11 tap needs no permission of its own.
@@ -44,6 +46,15 @@ LinuxPlatform& LinuxPlatform::shared()
 {
     static auto* platform = new LinuxPlatform();
     return *platform;
+}
+
+bool LinuxPlatform::displayReachable()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
 }
 
 LinuxPlatform::LinuxPlatform()

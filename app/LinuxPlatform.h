@@ -28,6 +28,8 @@ class Workspace;
 struct LinuxPlatform
 {
     static LinuxPlatform& shared();
+    // Whether the X display of $DISPLAY can be opened; before the QApplication exists.
+    static bool displayReachable();
 
     Defaults standardDefaults;
     Defaults keyboardDefaults; // the "com.apple.HIToolbox" domain, a file of our own

@@ -4,8 +4,10 @@
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
 #include "app/LinuxPlatform.h"
+#include "app/shell/MainWindowController.h"
 #include "app/shell/OnboardingWindowController.h"
 #include "app/shell/RecordingOverlayController.h"
+#include "app/shell/SettingsView.h"
 #include "engine/AudioLevelProvider.h"
 #include "engine/AudioRecorder.h"
 #include "engine/HistoryStore.h"
@@ -15,6 +17,11 @@
 #include "engine/ServiceRewriter.h"
 #include "engine/TextProcessor.h"
 #include "engine/TranscriptionClient.h"
+#include "pages/AccountView.h"
+#include "pages/HomeView.h"
+#include "pages/ModeEditorSheet.h"
+#include "pages/PlaceholderView.h"
+#include "pages/StyleView.h"
 #include "platform/qt/BrowserWebAuthSession.h"
 
 namespace {
@@ -38,6 +45,31 @@ TextProcessor& sharedTextProcessor()
         return new TextProcessor(platform.settings, std::move(rewriter));
     }();
     return *instance;
+}
+
+// The main window's pages, each built on its first selection from the shared instances.
+QWidget* makeMainWindowPage(SidebarPage page)
+{
+    auto& platform = LinuxPlatform::shared();
+    switch (page) {
+    case SidebarPage::home:
+        return new HomeView({HistoryStore::shared(), SyncManager::shared(), platform.settings, *platform.pasteboard,
+                             [] { return AuthManager::shared().isLoggedIn(); }});
+    case SidebarPage::dictionary:
+    case SidebarPage::snippets:
+        break;
+    case SidebarPage::mode:
+        return new StyleView(platform.settings);
+    case SidebarPage::notes:
+        return new PlaceholderView(QStringLiteral("note.text"), QStringLiteral("Notes"),
+                                   QStringLiteral("Quick voice notes saved for later reference."));
+    case SidebarPage::account:
+        return new AccountView(AuthManager::shared(), SyncManager::shared());
+    case SidebarPage::settings:
+        return new SettingsView({platform.settings, HotkeyListener::shared(), *platform.inputDevices,
+                                 *platform.microphone, *platform.systemSettings});
+    }
+    return new QWidget;
 }
 
 } // namespace
@@ -130,5 +162,11 @@ OnboardingWindowController& OnboardingWindowController::shared()
                                                 *platform.microphone, *platform.clock},
                                                platform.settings});
     }();
+    return *instance;
+}
+
+MainWindowController& MainWindowController::shared()
+{
+    static auto* instance = new MainWindowController(&makeMainWindowPage);
     return *instance;
 }

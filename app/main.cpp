@@ -1,27 +1,47 @@
 #include "account/AuthManager.h"
+#include "account/SyncManager.h"
+#include "app/AppDelegate.h"
 #include "app/InstanceStart.h"
 #include "app/LinuxPlatform.h"
 #include "app/ShutDownDictation.h"
 #include "app/TerminationSignals.h"
+#include "app/shell/MainWindowController.h"
 #include "app/shell/RecordingOverlayController.h"
 #include "app/shell/UiTheme.h"
 #include "engine/AudioRecorder.h"
+#include "engine/HistoryStore.h"
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
 #include "platform/qt/BrowserWebAuthSession.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
+#include <QThread>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
-void wireHotkeys(HotkeyListener& listener, RecordingManager& manager)
+AppDelegate::Collaborators delegateCollaborators()
 {
-    listener.onStartRecording = [&manager] { manager.startRecording(); };
-    listener.onStopRecording = [&manager] { manager.stopRecording(); };
-    listener.startFnKeyListening();
-    listener.registerFallbackHotkey();
+    LinuxPlatform& platform = LinuxPlatform::shared();
+    return {platform.settings,
+            HotkeyListener::shared(),
+            RecordingManager::shared(),
+            HistoryStore::shared(),
+            *platform.inputDevices,
+            *platform.pasteboard,
+            [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+            [] { RecordingOverlayController::shared().show(); },
+            {}, // the onboarding window
+            [] { MainWindowController::shared().showWindow(); },
+            [] { return AuthManager::shared().isLoggedIn(); },
+            [] { SyncManager::shared().syncAll(); },
+            [] { return SyncManager::shared().lastSyncDate(); },
+            [] { shutDownDictation(RecordingManager::shared(), AudioRecorder::shared()); },
+            [] { QApplication::quit(); }};
 }
 
 } // namespace
@@ -38,23 +58,39 @@ int main(int argc, char** argv)
     // also in a Wayland session (through XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // Qt would abort with a page of advice; one plain line says it.
+    if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !LinuxPlatform::displayReachable()) {
+        std::fputs("vumo: no X display to run on (DISPLAY is not set, or its server cannot be reached); start "
+                   "Vumo from a desktop session\n",
+                   stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vumo"));
     QApplication::setApplicationVersion(QStringLiteral(VUMO_VERSION));
-    // The program lives in the background; closing a window never ends it.
+    // The program lives in the tray; closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     UiTheme::apply(app);
-    start.serve(*LinuxPlatform::shared().webAuthSession, AuthManager::shared());
 
-    HotkeyListener& listener = HotkeyListener::shared();
-    RecordingManager& manager = RecordingManager::shared();
-    wireHotkeys(listener, manager);
-    RecordingOverlayController::shared().show();
+    AppDelegate delegate(delegateCollaborators());
+    start.serve(*LinuxPlatform::shared().webAuthSession, AuthManager::shared(),
+                [&delegate] { delegate.applicationShouldHandleReopen(); });
 
-    TerminationSignals termination({SIGINT, SIGTERM});
-    QObject::connect(&termination, &TerminationSignals::received, &app, [&] {
-        shutDownDictation(listener, manager, AudioRecorder::shared());
-        QApplication::quit();
+    // Every way out ends in the same termination: the power button, these signals, and the session's
+    // end (the session manager asks the application to quit).
+    TerminationSignals termination({SIGINT, SIGTERM, SIGHUP});
+    QObject::connect(&termination, &TerminationSignals::received, &app, [] { QApplication::quit(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+
+    delegate.applicationDidFinishLaunching();
+    // When the X server goes away under it (the session ended without asking the program to quit), Qt
+    // ends the process at once from the main loop: the termination still runs on the way out.
+    static AppDelegate* running = &delegate;
+    std::atexit([] {
+        if (running && QThread::currentThread() == QCoreApplication::instance()->thread())
+            running->applicationWillTerminate();
     });
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    running = nullptr;
+    return code;
 }

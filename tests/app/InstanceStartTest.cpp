@@ -60,10 +60,14 @@ TEST_F(InstanceStartTest, aCallbackNoSignInWaitsForIsTurnedAway)
     EXPECT_EQ(log.lines(), QStringList{ignoredLine});
 }
 
-TEST_F(InstanceStartTest, aPlainStartIsLoggedForNow)
+TEST_F(InstanceStartTest, aPlainStartIsLoggedAndReopensTheMainWindow)
 {
-    InstanceStart::handle(Request{}, webAuth, auth);
+    int reopened = 0;
+    InstanceStart::handle(Request{}, webAuth, auth, [&] { ++reopened; });
     EXPECT_EQ(log.lines(), QStringList{QStringLiteral("🎙️ [Vumo Mac] Another start asked for the main window")});
+    EXPECT_EQ(reopened, 1);
+    InstanceStart::handle(callbackWithState(QStringLiteral("S")), webAuth, auth, [&] { ++reopened; });
+    EXPECT_EQ(reopened, 1) << "a sign-in callback opens no window";
 }
 
 TEST_F(InstanceStartTest, theInstanceTurnsAwayItsOwnURLAndServesLaterStarts)

@@ -29,7 +29,7 @@ protected:
         input.feed(std::vector<float>(size_t(seconds * 48000) * 2, 0.01f));
         clock.advance(seconds);
     }
-    void shutDown() { shutDownDictation(listener, rig.manager, rig.recorder); }
+    void shutDown() { shutDownDictation(rig.manager, rig.recorder); }
 
     FakeAudioInput input;
     FakeClock clock;
@@ -54,8 +54,6 @@ TEST_F(ShutDownDictationTest, aRunningRecordingIsCancelledAndItsFileRemoved)
     EXPECT_EQ(rig.recordingFiles(), QStringList());
     EXPECT_FALSE(input.isCapturing());
     EXPECT_EQ(rig.manager.state(), State::idle);
-    EXPECT_FALSE(hotkey.grabbed);
-    EXPECT_FALSE(listener.isUsingFnHotkey());
     EXPECT_TRUE(rig.log.contains("🎙️ [Flow] Recording cancelled by user"));
 }
 
@@ -95,4 +93,19 @@ TEST_F(ShutDownDictationTest, nothingRecordingMeansNothingToCancel)
     EXPECT_EQ(rig.recordingFiles(), QStringList());
     EXPECT_FALSE(rig.log.contains("🎙️ [Flow] Recording cancelled by user"));
     EXPECT_TRUE(rig.sounds.played().isEmpty());
+}
+
+TEST_F(ShutDownDictationTest, theClipboardGetsBackAtOnceWhatAPasteJustReplaced)
+{
+    rig.pasteboard.copyFromOtherApp(QStringLiteral("the user's own text"));
+    rig.replyText(QStringLiteral("hei"));
+    hotkey.press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager.state() == State::recording; }, 2000));
+    feed(1.0);
+    hotkey.press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.pastes.isEmpty(); }, 10000));
+    ASSERT_NE(rig.pasteboard.items().value(0).data, QByteArray("the user's own text")); // restored 0.4 s later
+
+    shutDown();
+    EXPECT_EQ(rig.pasteboard.items().value(0).data, QByteArray("the user's own text"));
 }

@@ -1,0 +1,160 @@
+#include "app/AppDelegate.h"
+
+#include "app/SystemFnKey.h"
+#include "app/shell/MenuBarView.h"
+#include "app/shell/PopoverWindow.h"
+#include "app/shell/PromptAccessibility.h"
+#include "app/shell/StatusItem.h"
+#include "engine/HotkeyListener.h"
+#include "engine/Log.h"
+#include "engine/Settings.h"
+#include "platform/Permissions.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+
+AppDelegate::AppDelegate(Collaborators with, QObject* parent)
+    : QObject(parent)
+    , m_with(std::move(with))
+{ }
+
+AppDelegate::~AppDelegate()
+{
+    delete m_popover;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    const bool hasTray = m_with.isTrayAvailable();
+    if (hasTray)
+        createStatusItemAndPopover();
+    else
+        logLine(QStringLiteral("🎙️ [Vumo Mac] No system tray on this desktop: the main window opens instead"));
+
+    disableSystemFnKey(m_with.settings);
+    wireHotkeys();
+
+    QPointer<AppDelegate> self(this);
+    m_with.recordingManager.onStateChange = [self](RecordingManager::State state) {
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, state] {
+                if (self)
+                    self->updateStatusIcon(state);
+            },
+            Qt::QueuedConnection);
+    };
+
+    if (m_with.showOverlay)
+        m_with.showOverlay();
+    if ((!m_with.settings.onboardingComplete() || !m_with.accessibility.isTrusted()) && m_with.showOnboarding)
+        m_with.showOnboarding();
+    if (m_with.isLoggedIn()) {
+        logLine(QStringLiteral("🔄 [Vumo Mac] Auto-syncing on launch..."));
+        m_with.syncAll();
+    }
+    m_activationObserver = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                                   [this](Qt::ApplicationState state) {
+                                       if (state == Qt::ApplicationActive)
+                                           appDidBecomeActive();
+                                   });
+    if (!hasTray)
+        m_with.showMainWindow();
+    logLine(QStringLiteral("🎙️ [Vumo Mac] Ready — hold Fn (push-to-talk) or double-tap Fn (hands-free)"));
+}
+
+void AppDelegate::createStatusItemAndPopover()
+{
+    m_statusItem = new StatusItem(this);
+    connect(m_statusItem, &StatusItem::clicked, this, &AppDelegate::togglePopover);
+
+    // Read before Fn listening starts below, so normally false; the popover's refresh catches up.
+    const bool hasAccessibility = m_with.accessibility.isTrusted();
+    const bool hasFnHotkey = m_with.hotkeyListener.isUsingFnHotkey();
+    m_menuBarView = new MenuBarView(
+        {m_with.recordingManager, m_with.historyStore, m_with.hotkeyListener, m_with.accessibility, m_with.pasteboard,
+         [this] { openMainWindow(); }, m_with.quit,
+         [this] {
+             // The guidance is a window of its own; the popover would otherwise cover it.
+             closePopover();
+             promptAccessibility(m_with.accessibility);
+         }},
+        hasAccessibility, hasFnHotkey);
+    m_popover = new PopoverWindow(m_menuBarView);
+}
+
+void AppDelegate::wireHotkeys()
+{
+    HotkeyListener& listener = m_with.hotkeyListener;
+    QPointer<AppDelegate> self(this);
+    listener.onStartRecording = [self] {
+        if (self)
+            self->m_with.recordingManager.startRecording();
+    };
+    listener.onStopRecording = [self] {
+        if (self)
+            self->m_with.recordingManager.stopRecording();
+    };
+    listener.startFnKeyListening();
+    listener.registerFallbackHotkey();
+}
+
+void AppDelegate::appDidBecomeActive()
+{
+    if (!m_with.isLoggedIn())
+        return;
+    if (const std::optional<QDateTime> last = m_with.lastSyncDate()) {
+        if (double(last->msecsTo(m_with.now())) / 1000.0 < activationSyncInterval)
+            return;
+    }
+    logLine(QStringLiteral("🔄 [Vumo Mac] Auto-syncing on app activation..."));
+    m_with.syncAll();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (m_terminated)
+        return;
+    m_terminated = true;
+    // Before the keys go: a recording must not outlive the program, nor our text the user's clipboard.
+    if (m_with.cancelDictation)
+        m_with.cancelDictation();
+    m_with.hotkeyListener.stop();
+    disconnect(m_activationObserver);
+    restoreSystemFnKey(m_with.settings);
+}
+
+void AppDelegate::togglePopover()
+{
+    if (!m_statusItem)
+        return;
+    if (m_popover->isVisible()) {
+        m_popover->close();
+        return;
+    }
+    m_popover->showUnder(m_statusItem->geometry());
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    m_with.showMainWindow();
+    return true;
+}
+
+void AppDelegate::openMainWindow()
+{
+    closePopover();
+    m_with.showMainWindow();
+}
+
+void AppDelegate::updateStatusIcon(RecordingManager::State state)
+{
+    if (m_statusItem)
+        m_statusItem->updateIcon(state);
+}
+
+void AppDelegate::closePopover()
+{
+    if (m_popover)
+        m_popover->close();
+}

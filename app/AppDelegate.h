@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/RecordingManager.h"
+
+#include <QDateTime>
+#include <QMetaObject>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class HistoryStore;
+class HotkeyListener;
+class MenuBarView;
+class Pasteboard;
+class Permissions;
+class PopoverWindow;
+class Settings;
+class StatusItem;
+
+// The program on the desktop: the launch sequence (tray icon and popover, the system Fn key switched
+// off, hotkeys wired to the state machine and the state back to the icon, the floating panel, the
+// onboarding window when setup is not complete, the sync of a signed-in user, the activation watch),
+// the sync when the program becomes active, the termination sequence, the popover toggle, and the main
+// window for a later start. Without a system tray the main window opens at launch instead. Main thread.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double activationSyncInterval = 30.0; // seconds since the last sync
+
+    struct Collaborators
+    {
+        Settings& settings;
+        HotkeyListener& hotkeyListener;
+        RecordingManager& recordingManager;
+        HistoryStore& historyStore;
+        Permissions& accessibility; // input-device access: what "Accessibility trusted" means here
+        Pasteboard& pasteboard;     // the popover's Copy
+        std::function<bool()> isTrayAvailable;
+        std::function<void()> showOverlay;    // the floating recording panel
+        std::function<void()> showOnboarding; // nothing when not set
+        std::function<void()> showMainWindow;
+        std::function<bool()> isLoggedIn;
+        std::function<void()> syncAll;
+        std::function<std::optional<QDateTime>()> lastSyncDate;
+        // At exit, first: a running recording is cancelled and its file removed, and a clipboard restore
+        // still due is done.
+        std::function<void()> cancelDictation;
+        std::function<void()> quit; // the popover's power button
+        std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    };
+
+    explicit AppDelegate(Collaborators with, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    void applicationDidFinishLaunching();
+    // The program became the active application (one of its windows took the focus).
+    void appDidBecomeActive();
+    // Runs once; later calls do nothing.
+    void applicationWillTerminate();
+    void togglePopover();
+    // A later start of the program: the main window comes to the front. Always handled.
+    bool applicationShouldHandleReopen();
+    void openMainWindow();
+    void updateStatusIcon(RecordingManager::State state);
+
+    // Null without a system tray, and before the launch.
+    StatusItem* statusItem() const { return m_statusItem; }
+    PopoverWindow* popover() const { return m_popover; }
+    MenuBarView* menuBarView() const { return m_menuBarView; }
+
+private:
+    void createStatusItemAndPopover();
+    void wireHotkeys();
+    void closePopover();
+
+    Collaborators m_with;
+    StatusItem* m_statusItem = nullptr;
+    PopoverWindow* m_popover = nullptr; // owned: a top-level widget
+    MenuBarView* m_menuBarView = nullptr;
+    QMetaObject::Connection m_activationObserver;
+    bool m_terminated = false;
+};

@@ -1,0 +1,71 @@
+#include "app/shell/MenuBarStatus.h"
+
+#include "app/shell/Palette.h"
+
+using namespace Qt::StringLiterals;
+using State = RecordingManager::State;
+
+namespace MenuBarStatus {
+
+namespace {
+
+QColor withOpacity(QColor colour, float opacity)
+{
+    colour.setAlphaF(opacity);
+    return colour;
+}
+
+QString recordingHint(HotkeyListener::RecordingMode mode, bool hasFnHotkey)
+{
+    if (mode == HotkeyListener::RecordingMode::pushToTalk)
+        return u"Release Fn to stop"_s;
+    return hasFnHotkey ? u"Tap Fn to stop"_s : u"Ctrl+Shift+A to stop"_s;
+}
+
+} // namespace
+
+const QColor& red()
+{
+    static const QColor colour(255, 59, 48);
+    return colour;
+}
+
+const QColor& orange()
+{
+    static const QColor colour(255, 149, 0);
+    return colour;
+}
+
+const QColor& blue()
+{
+    static const QColor colour(0, 122, 255);
+    return colour;
+}
+
+StatusCard statusCard(State state, HotkeyListener::RecordingMode mode, bool hasFnHotkey)
+{
+    switch (state) {
+    case State::recording:
+        return {u"mic.fill"_s, u"Listening..."_s, recordingHint(mode, hasFnHotkey), red(), withOpacity(red(), 0.1f),
+                true};
+    case State::transcribing:
+        return {u"ellipsis.circle"_s, u"Transcribing..."_s, u"Processing your speech"_s, blue(),
+                withOpacity(blue(), 0.1f), false};
+    case State::idle:
+        break;
+    }
+    return {u"mic"_s, u"Ready"_s, hasFnHotkey ? u"Hold Fn or double-tap Fn"_s : u"Ctrl+Shift+A to record"_s,
+            Palette::accent(), Palette::accentLight(), false};
+}
+
+QString emptyHistoryHint(bool hasFnHotkey)
+{
+    return hasFnHotkey ? u"Hold Fn or double-tap Fn to dictate"_s : u"Press Ctrl+Shift+A to dictate"_s;
+}
+
+int cardsAreaMaxHeight(bool setupComplete)
+{
+    return setupComplete ? 100 : 200;
+}
+
+} // namespace MenuBarStatus

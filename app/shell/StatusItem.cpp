@@ -1,0 +1,44 @@
+#include "app/shell/StatusItem.h"
+
+#include "app/shell/Icons.h"
+#include "app/shell/Palette.h"
+
+using namespace Qt::StringLiterals;
+using State = RecordingManager::State;
+
+StatusItem::Look StatusItem::look(State state)
+{
+    switch (state) {
+    case State::recording:
+        return {u"waveform.circle.fill"_s, u"Recording"_s};
+    case State::transcribing:
+        return {u"ellipsis.circle"_s, u"Transcribing"_s};
+    case State::idle:
+        break;
+    }
+    return {u"waveform"_s, u"Vumo"_s};
+}
+
+StatusItem::StatusItem(QObject* parent)
+    : QObject(parent)
+{
+    setLook(look(State::idle));
+    connect(&m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // A click that follows the last within the double-click time arrives as a double click.
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            emit clicked();
+    });
+    m_trayIcon.show();
+}
+
+void StatusItem::updateIcon(State state)
+{
+    setLook(look(state));
+}
+
+void StatusItem::setLook(const Look& look)
+{
+    m_look = look;
+    m_trayIcon.setIcon(Icons::icon(look.symbol, Palette::textPrimary()));
+    m_trayIcon.setToolTip(look.description);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/RecordingManager.h"
+
+#include <QObject>
+#include <QRect>
+#include <QSystemTrayIcon>
+
+// The program's icon in the system tray, showing the dictation state (its symbol, and the description
+// as the tool tip). Every left click is reported as clicked(), quick ones too. Main thread.
+class StatusItem final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Look
+    {
+        QString symbol;
+        QString description;
+    };
+    static Look look(RecordingManager::State state);
+
+    // Shown at once with the idle look.
+    explicit StatusItem(QObject* parent = nullptr);
+
+    void updateIcon(RecordingManager::State state);
+    const Look& currentLook() const { return m_look; }
+    QSystemTrayIcon& trayIcon() { return m_trayIcon; }
+    // Where the icon is on screen (global, logical); empty where the tray does not tell.
+    QRect geometry() const { return m_trayIcon.geometry(); }
+
+signals:
+    void clicked();
+
+private:
+    void setLook(const Look& look);
+
+    QSystemTrayIcon m_trayIcon;
+    Look m_look;
+};

@@ -1,0 +1,269 @@
+#include "app/AppDelegate.h"
+
+#include "app/shell/MenuBarView.h"
+#include "app/shell/PopoverWindow.h"
+#include "app/shell/StatusItem.h"
+#include "engine/HotkeyListener.h"
+#include "tests/engine/RecordingManagerTestRig.h"
+#include "tests/support/FakeAudioInput.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeGlobalHotkey.h"
+#include "tests/support/FakeKeyEventTap.h"
+#include "tests/support/FakePermissions.h"
+#include "tests/support/QtPrinters.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+
+namespace {
+
+using State = RecordingManager::State;
+
+const QString readyLine = QStringLiteral("🎙️ [Vumo Mac] Ready — hold Fn (push-to-talk) or double-tap Fn (hands-free)");
+const QString launchSyncLine = QStringLiteral("🔄 [Vumo Mac] Auto-syncing on launch...");
+const QString activationSyncLine = QStringLiteral("🔄 [Vumo Mac] Auto-syncing on app activation...");
+
+// The delegate on the real state machine and hotkey listener (with fed and fake devices); every other
+// collaborator is a hook that writes a log line, so that one list shows the order of everything.
+class AppDelegateTest : public testing::Test
+{
+protected:
+    void SetUp() override { rig.settings.setFnUsageType(2); }
+
+    AppDelegate& launch()
+    {
+        delegate = std::make_unique<AppDelegate>(AppDelegate::Collaborators{
+            rig.settings,
+            listener,
+            rig.manager,
+            rig.history,
+            permissions,
+            rig.pasteboard,
+            [this] { return hasTray; },
+            [this] { note(QStringLiteral("overlay shown")); },
+            [this] { note(QStringLiteral("onboarding shown")); },
+            [this] { note(QStringLiteral("main window shown")); },
+            [this] { return loggedIn; },
+            [this] { note(QStringLiteral("syncAll")); },
+            [this] { return lastSync; },
+            [this] {
+                note(QStringLiteral("dictation cancelled, hotkey ") + (hotkey.grabbed ? "held" : "released"));
+            },
+            [this] { note(QStringLiteral("quit")); },
+            [this] { return now; }});
+        delegate->applicationDidFinishLaunching();
+        return *delegate;
+    }
+    void note(const QString& what) { logLine(QStringLiteral("[test] ") + what); }
+    QStringList notes() const { return rig.log.lines().filter(QStringLiteral("[test] ")); }
+    QStringList vumoLines() const
+    {
+        QStringList lines;
+        for (const QString& line : rig.log.lines()) {
+            if (line.contains(QStringLiteral("[Vumo Mac]")) || line.startsWith(QStringLiteral("[test]"))
+                || line.contains(QStringLiteral("[Hotkey]")))
+                lines.append(line);
+        }
+        return lines;
+    }
+
+    FakeAudioInput input;
+    FakeClock clock;
+    RecordingRig rig{input, clock};
+    FakePermissions permissions;
+    FakeKeyEventTap tap;
+    FakeGlobalHotkey hotkey;
+    HotkeyListener listener{{permissions, tap, hotkey, clock}};
+    bool hasTray = true;
+    bool loggedIn = false;
+    std::optional<QDateTime> lastSync;
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    std::unique_ptr<AppDelegate> delegate;
+};
+
+} // namespace
+
+TEST_F(AppDelegateTest, theLaunchRunsItsStepsInOrder)
+{
+    loggedIn = true;
+    rig.settings.setOnboardingComplete(true);
+    launch();
+    const QStringList lines = vumoLines();
+    const QStringList expected{
+        "🎙️ [Vumo Mac] Emoji picker disabled (was: 2, now: 0)",
+        "[test] overlay shown",
+        launchSyncLine,
+        "[test] syncAll",
+        readyLine,
+    };
+    QStringList seen;
+    for (const QString& line : lines) {
+        if (expected.contains(line))
+            seen.append(line);
+    }
+    EXPECT_EQ(seen, expected) << lines.join('\n').toStdString();
+    // The hotkeys are up before the panel shows, after the Fn key was switched off.
+    const qsizetype hotkeyLine = lines.indexOf("🎙️ [Hotkey] Fallback hotkey registered: Ctrl+Shift+A (toggle)");
+    EXPECT_GT(hotkeyLine, lines.indexOf(expected.at(0)));
+    EXPECT_LT(hotkeyLine, lines.indexOf("[test] overlay shown"));
+    EXPECT_TRUE(hotkey.grabbed);
+    EXPECT_TRUE(listener.isUsingFnHotkey());
+    EXPECT_EQ(rig.settings.fnUsageType(), 0);
+    EXPECT_EQ(rig.settings.previousFnUsage(), 2);
+}
+
+TEST_F(AppDelegateTest, thePopoverIsBuiltWithTheFlagsOfTheMomentBeforeFnListeningStarts)
+{
+    permissions.trusted = false;
+    launch();
+    ASSERT_NE(delegate->menuBarView(), nullptr);
+    EXPECT_FALSE(delegate->menuBarView()->hasAccessibility());
+    EXPECT_FALSE(delegate->menuBarView()->hasFnHotkey()) << "read before the listener started";
+    EXPECT_EQ(delegate->menuBarView()->size(), QSize(340, 460));
+    EXPECT_FALSE(delegate->popover()->isVisible());
+}
+
+TEST_F(AppDelegateTest, theOnboardingWindowOpensUnlessSetupIsCompleteAndDevicesAreReadable)
+{
+    struct Case
+    {
+        const char* name;
+        bool complete;
+        bool trusted;
+        bool opens;
+    };
+    for (const Case& c : {Case{"complete and trusted", true, true, false}, Case{"never completed", false, true, true},
+                          Case{"no input-device access", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        rig.settings.setOnboardingComplete(c.complete);
+        permissions.trusted = c.trusted;
+        const qsizetype before = notes().size();
+        launch();
+        EXPECT_EQ(notes().mid(before).contains("[test] onboarding shown"), c.opens);
+        delegate.reset();
+    }
+}
+
+TEST_F(AppDelegateTest, aSignedOutUserGetsNoSyncAtLaunch)
+{
+    launch();
+    EXPECT_FALSE(rig.log.contains(launchSyncLine));
+    EXPECT_FALSE(notes().contains("[test] syncAll"));
+    EXPECT_TRUE(rig.log.contains(readyLine));
+}
+
+TEST_F(AppDelegateTest, activationSyncsASignedInUserWhoseLastSyncIsThirtySecondsOldOrMore)
+{
+    struct Case
+    {
+        const char* name;
+        bool loggedIn;
+        std::optional<double> secondsSinceSync;
+        bool syncs;
+    };
+    launch();
+    for (const Case& c : {Case{"ten seconds after a sync", true, 10.0, false},
+                          Case{"just under thirty", true, 29.999, false}, Case{"thirty seconds after", true, 30.0, true},
+                          Case{"long after", true, 3600.0, true}, Case{"no sync yet", true, std::nullopt, true},
+                          Case{"signed out", false, std::nullopt, false}}) {
+        SCOPED_TRACE(c.name);
+        loggedIn = c.loggedIn;
+        lastSync = c.secondsSinceSync ? std::optional(now.addMSecs(-qint64(*c.secondsSinceSync * 1000))) : std::nullopt;
+        const qsizetype before = rig.log.lines().size();
+        emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        const QStringList added = rig.log.lines().mid(before);
+        EXPECT_EQ(added.contains(activationSyncLine), c.syncs);
+        EXPECT_EQ(added.contains("[test] syncAll"), c.syncs);
+    }
+    loggedIn = true;
+    lastSync.reset();
+    const qsizetype before = rig.log.lines().size();
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
+    EXPECT_EQ(rig.log.lines().size(), before) << "only becoming active counts";
+}
+
+TEST_F(AppDelegateTest, terminationCancelsTheDictationBeforeTheKeysGoAndPutsTheFnKeyBack)
+{
+    launch();
+    delegate->applicationWillTerminate();
+    const QStringList lines = vumoLines();
+    const qsizetype cancelled = lines.indexOf("[test] dictation cancelled, hotkey held");
+    ASSERT_GE(cancelled, 0) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(cancelled).last(), "🎙️ [Vumo Mac] Emoji picker restored (value: 2)");
+    EXPECT_FALSE(hotkey.grabbed);
+    EXPECT_FALSE(listener.isUsingFnHotkey());
+    EXPECT_EQ(Defaults(Defaults::hiToolboxDomain, rig.dir.filePath("config")).integer(Settings::fnUsageTypeKey), 2);
+    EXPECT_FALSE(rig.settings.hasPreviousFnUsage());
+
+    // Once: a second request to end (a signal during the quit) changes nothing, and activations are no
+    // longer watched.
+    loggedIn = true;
+    const qsizetype before = rig.log.lines().size();
+    delegate->applicationWillTerminate();
+    emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_EQ(rig.log.lines().size(), before);
+}
+
+TEST_F(AppDelegateTest, hotkeysDriveTheStateMachineAndItsStateTheTrayIcon)
+{
+    launch();
+    ASSERT_NE(delegate->statusItem(), nullptr);
+    EXPECT_EQ(delegate->statusItem()->currentLook().symbol, "waveform");
+    hotkey.press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager.state() == State::recording; }, 2000));
+    // The icon follows on a later turn of the loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->statusItem()->currentLook().symbol == "waveform.circle.fill"; },
+                                2000));
+    EXPECT_EQ(delegate->statusItem()->trayIcon().toolTip(), "Recording");
+    rig.manager.cancelRecording();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->statusItem()->currentLook().symbol == "waveform"; }, 2000));
+    EXPECT_EQ(delegate->statusItem()->trayIcon().toolTip(), "Vumo");
+}
+
+TEST_F(AppDelegateTest, aHotkeyAfterTheDelegateIsGoneDoesNothing)
+{
+    launch();
+    delegate.reset();
+    hotkey.press();
+    spinOnce();
+    EXPECT_EQ(rig.manager.state(), State::idle);
+    EXPECT_TRUE(rig.recordingFiles().isEmpty());
+}
+
+TEST_F(AppDelegateTest, withoutATrayTheMainWindowOpensAtLaunchAndTheLogSaysWhy)
+{
+    hasTray = false;
+    launch();
+    EXPECT_EQ(delegate->statusItem(), nullptr);
+    const QStringList lines = vumoLines();
+    const qsizetype why = lines.indexOf("🎙️ [Vumo Mac] No system tray on this desktop: the main window opens instead");
+    const qsizetype shown = lines.indexOf("[test] main window shown");
+    ASSERT_GE(why, 0) << lines.join('\n').toStdString();
+    EXPECT_GT(shown, why);
+    EXPECT_LT(shown, lines.indexOf(readyLine));
+    delegate->togglePopover(); // nothing to toggle from
+    delegate->updateStatusIcon(State::recording);
+}
+
+TEST_F(AppDelegateTest, theTrayIconTogglesThePopoverAndOpenVumoClosesItFirst)
+{
+    launch();
+    emit delegate->statusItem()->clicked();
+    EXPECT_TRUE(delegate->popover()->isVisible());
+    emit delegate->statusItem()->clicked();
+    EXPECT_FALSE(delegate->popover()->isVisible());
+
+    delegate->togglePopover();
+    ASSERT_TRUE(delegate->popover()->isVisible());
+    delegate->menuBarView()->openMainWindowFromPopover();
+    EXPECT_FALSE(delegate->popover()->isVisible());
+    EXPECT_EQ(notes().value(notes().size() - 1), "[test] main window shown");
+}
+
+TEST_F(AppDelegateTest, aLaterStartOpensTheMainWindow)
+{
+    launch();
+    EXPECT_TRUE(delegate->applicationShouldHandleReopen());
+    EXPECT_EQ(notes().value(notes().size() - 1), "[test] main window shown");
+}
