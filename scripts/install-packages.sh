@@ -18,10 +18,11 @@ look_packages=(
     fonts-inter fonts-noto-color-emoji adwaita-icon-theme
 )
 
-# What the tests start or drive: a display and a window manager; keyboard layouts (setxkbmap) and the
-# applications that the paste tests paste into (a GTK entry, xterm, a terminal pasting on Ctrl+Shift+V).
+# What the tests start or drive: a display with a window manager and a tray host; keyboard layouts
+# (setxkbmap) and the applications that the paste tests paste into (a GTK entry, xterm, a terminal
+# pasting on Ctrl+Shift+V).
 test_packages=(
-    xvfb xauth openbox x11-utils xdotool x11-xserver-utils
+    xvfb xauth openbox trayer x11-utils xdotool x11-xserver-utils
     x11-xkb-utils zenity xterm alacritty
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse espeak-ng
     dbus gnome-keyring libsecret-tools

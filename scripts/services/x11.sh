@@ -16,3 +16,12 @@ for _ in $(seq 100); do
     DISPLAY=$VUMO_TEST_DISPLAY xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
     sleep 0.1
 done
+# A tray host in a panel at the top right, where the program's tray icon docks (it maps once an icon
+# does). It takes the tray selection as it makes its window, so the window tells that it is ready.
+DISPLAY=$VUMO_TEST_DISPLAY trayer --edge top --align right --widthtype request --height 24 \
+    >/tmp/vumo-trayer.log 2>&1 &
+stop_services+=("kill $!")
+for _ in $(seq 100); do
+    DISPLAY=$VUMO_TEST_DISPLAY xwininfo -name trayer >/dev/null 2>&1 && break
+    sleep 0.1
+done

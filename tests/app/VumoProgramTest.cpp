@@ -8,6 +8,7 @@
 #include "tests/support/RequiredService.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/VumoProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,69 +23,6 @@ namespace {
 
 const QString display = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
 const QString pulseServer = QString::fromLocal8Bit(qgetenv("VUMO_TEST_PULSE_SERVER"));
-
-// One running `vumo`, its standard output collected line by line.
-class VumoProcess
-{
-public:
-    VumoProcess(const TempDir& dir, const QString& serviceURL)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", display);
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        environment.insert("PULSE_SERVER", pulseServer);
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", qEnvironmentVariable("VUMO_TEST_DBUS_ADDRESS"));
-        environment.insert("VUMO_CONFIG_DIR", dir.filePath("config"));
-        environment.insert("XDG_RUNTIME_DIR", runtimeDirectory(dir));
-        environment.insert("VUMO_SERVICE_URL", serviceURL);
-        m_process.setProcessEnvironment(environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(VUMO_PROGRAM), {});
-    }
-    ~VumoProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    static QString runtimeDirectory(const TempDir& dir)
-    {
-        QDir().mkpath(dir.filePath("runtime"));
-        QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return dir.filePath("runtime");
-    }
-
-    [[nodiscard]] bool waitForLine(const QString& line, int ms = 10000)
-    {
-        return QTest::qWaitFor(
-            [&] {
-                m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
-                return m_lines.split('\n').contains(line);
-            },
-            ms);
-    }
-    QString output()
-    {
-        m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
-        return m_lines;
-    }
-
-    // SIGTERM, then the exit code (nullopt when it did not end normally within the time).
-    std::optional<int> terminate()
-    {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(10000) || m_process.exitStatus() != QProcess::NormalExit)
-            return std::nullopt;
-        m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
-        return m_process.exitCode();
-    }
-
-private:
-    QProcess m_process;
-    QString m_lines;
-};
 
 bool pressHotkey()
 {
@@ -147,7 +85,7 @@ protected:
         normalised.body = R"({"text":"Dette er en prøve på diktering"})";
         service.script("POST", "/api/normalize-bokmal", normalised);
         ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
-        vumo = std::make_unique<VumoProcess>(dir, service.baseUrl());
+        vumo = std::make_unique<VumoProcess>(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
         ASSERT_TRUE(vumo->waitForLine("🎙️ [Hotkey] Fallback hotkey registered: Ctrl+Shift+A (toggle)"))
             << vumo->output().toStdString();
     }

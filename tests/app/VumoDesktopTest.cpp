@@ -1,0 +1,200 @@
+// The real `vumo` on a desktop with a window manager and a tray host, the test audio server and
+// keyring, against the stand-in service, driven only from outside as a user would: its icon in the
+// tray, a dictation with Ctrl+Shift+A into another application, the popover under the icon, a second
+// start, and SIGTERM. Screenshots of the whole display go to <build>/screenshots.
+
+#include "engine/HistoryStore.h"
+#include "engine/Settings.h"
+#include "platform/Defaults.h"
+#include "tests/support/PasteTargetProcess.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/RequiredService.h"
+#include "tests/support/StandInService.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/VumoProcess.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString display = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
+const QString pulseServer = QString::fromLocal8Bit(qgetenv("VUMO_TEST_PULSE_SERVER"));
+const QString readyLine = QStringLiteral("🎙️ [Vumo Mac] Ready — hold Fn (push-to-talk) or double-tap Fn (hands-free)");
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool xdotool(const QStringList& arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool pressHotkey()
+{
+    return xdotool({"key", "--clearmodifiers", "ctrl+shift+a"});
+}
+
+void click(const QPoint& at)
+{
+    xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+}
+
+// The windows of class "vumo" the X server shows, with their places on screen (xwininfo's tree).
+QList<QRect> vumoWindows(bool viewableOnly = false)
+{
+    static const QRegularExpression line(QStringLiteral(R"(0x([0-9a-f]+) .*\("vumo" "Vumo"\)\s+(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+))"));
+    QList<QRect> windows;
+    for (const QString& text : run(QStringLiteral("xwininfo"), {"-root", "-tree"}).split('\n')) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (!match.hasMatch())
+            continue;
+        if (viewableOnly) {
+            const QString info = run(QStringLiteral("xwininfo"), {"-id", "0x" + match.captured(1)});
+            if (!info.contains(QStringLiteral("IsViewable")))
+                continue;
+        }
+        windows.append(QRect(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(2).toInt(),
+                             match.captured(3).toInt()));
+    }
+    return windows;
+}
+
+// The tray icon: our small window docked in the tray host's panel.
+std::optional<QRect> trayIcon()
+{
+    for (const QRect& window : vumoWindows(true)) {
+        if (window.width() <= 64 && window.height() <= 64 && window.width() > 4)
+            return window;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRect> viewableWindowOfSize(const QSize& size)
+{
+    for (const QRect& window : vumoWindows(true)) {
+        if (window.size() == size)
+            return window;
+    }
+    return std::nullopt;
+}
+
+void screenshot(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(VUMO_SCREENSHOT_DIR));
+    QProcess::execute(QStringLiteral(VUMO_SCREEN_GRAB), {QStringLiteral(VUMO_SCREENSHOT_DIR "/") + name + ".png"});
+}
+
+class VumoDesktopTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VUMO_REQUIRE_SERVICE(!display.isEmpty() && !pulseServer.isEmpty(),
+                             "VUMO_TEST_DISPLAY and VUMO_TEST_PULSE_SERVER are not set");
+        qputenv("DISPLAY", display.toLocal8Bit()); // for xdotool and xwininfo
+        StandInService::Answer transcript;
+        transcript.body = R"({"text":"dette er en prøve fra skrivebordet","detectedLanguage":"no"})";
+        service.script("POST", "/api/transcribe", transcript);
+        StandInService::Answer normalised;
+        normalised.body = R"({"text":"Dette er en prøve fra skrivebordet"})";
+        service.script("POST", "/api/normalize-bokmal", normalised);
+        // The user's own Fn key setting, which the program must give back.
+        Defaults keyboard(Defaults::hiToolboxDomain, VumoProcess::configDirectory(dir));
+        keyboard.setInteger(Settings::fnUsageTypeKey, 2);
+        ASSERT_TRUE(keyboard.flush());
+    }
+    std::optional<qint64> stored(const char* domain, const char* key) const
+    {
+        return Defaults(domain, VumoProcess::configDirectory(dir)).integer(key);
+    }
+    QStringList recordings() const
+    {
+        return QDir(VumoProcess::runtimeDirectory(dir)).entryList({"vumo-recording-*"}, QDir::Files);
+    }
+
+    StandInService service;
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_F(VumoDesktopTest, itsTrayIconDictationAndPopover)
+{
+    PasteTargetProcess target;
+    ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
+    VumoProcess vumo(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
+    ASSERT_TRUE(vumo.waitForLine(readyLine)) << vumo.context();
+    std::optional<QRect> icon;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = trayIcon()).has_value(); }, 5000)) << vumo.context();
+    EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 0);
+    EXPECT_EQ(stored(Defaults::standardDomain, Settings::previousFnUsageKey), 2);
+
+    ASSERT_TRUE(pressHotkey());
+    ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started")) << vumo.context();
+    QTest::qWait(1500); // the user speaks
+    screenshot(QStringLiteral("desktop-recording"));
+    ASSERT_TRUE(pressHotkey());
+    ASSERT_TRUE(target.waitForText("Dette er en prøve fra skrivebordet", 15000)) << vumo.context();
+    const std::optional<QByteArray> history =
+        Defaults(Defaults::standardDomain, VumoProcess::configDirectory(dir)).data(HistoryStore::storageKey);
+    ASSERT_TRUE(history.has_value());
+    const std::optional<QList<HistoryStore::Entry>> entries = HistoryStore::decode(*history, nullptr);
+    ASSERT_TRUE(entries && entries->size() == 1);
+    EXPECT_EQ(entries->at(0).text, "Dette er en prøve fra skrivebordet");
+
+    // A click on the icon opens the popover under it; a second click closes it; so does one outside.
+    click(icon->center());
+    std::optional<QRect> popover;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (popover = viewableWindowOfSize({340, 460})).has_value(); }, 5000));
+    EXPECT_GT(popover->top(), icon->bottom());
+    EXPECT_LE(std::abs(popover->center().x() - icon->center().x()), 170) << "as far as the screen lets it";
+    QTest::qWait(300); // drawn
+    screenshot(QStringLiteral("desktop-tray-popover"));
+    click(icon->center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewableWindowOfSize({340, 460}); }, 5000));
+    click(icon->center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewableWindowOfSize({340, 460}).has_value(); }, 5000));
+    click(QPoint(200, 500));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewableWindowOfSize({340, 460}); }, 5000));
+
+    EXPECT_EQ(vumo.terminate(), 0);
+    EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 2);
+}
+
+TEST_F(VumoDesktopTest, aSecondStartOpensTheMainWindowAndSigtermPutsEverythingBack)
+{
+    VumoProcess vumo(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
+    ASSERT_TRUE(vumo.waitForLine(readyLine)) << vumo.context();
+    EXPECT_FALSE(viewableWindowOfSize({900, 600})) << "no window at launch while a tray is there";
+
+    VumoProcess second(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
+    EXPECT_EQ(second.waitForExit(), 0) << second.context();
+    EXPECT_FALSE(second.output().contains(readyLine)) << "no second instance";
+    ASSERT_TRUE(vumo.waitForLine("🎙️ [Vumo Mac] Another start asked for the main window")) << vumo.context();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return viewableWindowOfSize({900, 600}).has_value(); }, 5000))
+        << run(QStringLiteral("xwininfo"), {"-root", "-tree"}).toStdString();
+    QTest::qWait(300);
+    screenshot(QStringLiteral("desktop-main-window"));
+
+    // Quitting while a dictation records.
+    ASSERT_TRUE(pressHotkey());
+    ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started")) << vumo.context();
+    ASSERT_EQ(recordings().size(), 1);
+    EXPECT_EQ(vumo.terminate(), 0);
+    EXPECT_TRUE(vumo.output().contains("🎙️ [Flow] Recording cancelled by user")) << vumo.context();
+    EXPECT_TRUE(vumo.output().contains("🎙️ [Vumo Mac] Emoji picker restored (value: 2)")) << vumo.context();
+    EXPECT_EQ(recordings(), QStringList());
+    EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 2);
+    EXPECT_EQ(stored(Defaults::standardDomain, Settings::previousFnUsageKey), std::nullopt);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+// One running `vumo` on the test display, audio server and keyring, with its own settings and runtime
+// folders under a temporary directory; its standard output is collected line by line.
+
+#include "tests/support/TempDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+
+class VumoProcess
+{
+public:
+    VumoProcess(const QString& program, const TempDir& dir, const QString& serviceURL)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", qEnvironmentVariable("VUMO_TEST_DISPLAY"));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("PULSE_SERVER", qEnvironmentVariable("VUMO_TEST_PULSE_SERVER"));
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", qEnvironmentVariable("VUMO_TEST_DBUS_ADDRESS"));
+        environment.insert("VUMO_CONFIG_DIR", configDirectory(dir));
+        environment.insert("XDG_RUNTIME_DIR", runtimeDirectory(dir));
+        environment.insert("VUMO_SERVICE_URL", serviceURL);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program, {});
+    }
+    ~VumoProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    VumoProcess(const VumoProcess&) = delete;
+    VumoProcess& operator=(const VumoProcess&) = delete;
+
+    static QString configDirectory(const TempDir& dir) { return dir.filePath("config"); }
+    static QString runtimeDirectory(const TempDir& dir)
+    {
+        QDir().mkpath(dir.filePath("runtime"));
+        QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return dir.filePath("runtime");
+    }
+
+    [[nodiscard]] bool waitForLine(const QString& line, int ms = 10000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
+                return m_lines.split('\n').contains(line);
+            },
+            ms);
+    }
+    QString output()
+    {
+        m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_lines;
+    }
+    std::string context() { return output().toStdString(); }
+
+    // The exit code once it ended by itself within `ms` (nullopt otherwise).
+    std::optional<int> waitForExit(int ms = 10000)
+    {
+        if (!m_process.waitForFinished(ms) || m_process.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
+        return m_process.exitCode();
+    }
+    // SIGTERM, then the exit code (nullopt when it did not end normally within the time).
+    std::optional<int> terminate()
+    {
+        ::kill(pid_t(m_process.processId()), SIGTERM);
+        return waitForExit();
+    }
+
+private:
+    QProcess m_process;
+    QString m_lines;
+};
