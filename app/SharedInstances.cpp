@@ -18,9 +18,12 @@
 #include "engine/TextProcessor.h"
 #include "engine/TranscriptionClient.h"
 #include "pages/AccountView.h"
+#include "pages/DictionaryView.h"
 #include "pages/HomeView.h"
 #include "pages/ModeEditorSheet.h"
 #include "pages/PlaceholderView.h"
+#include "pages/SnippetEditorSheet.h"
+#include "pages/SnippetsView.h"
 #include "pages/StyleView.h"
 #include "platform/qt/BrowserWebAuthSession.h"
 
@@ -56,8 +59,9 @@ QWidget* makeMainWindowPage(SidebarPage page)
         return new HomeView({HistoryStore::shared(), SyncManager::shared(), platform.settings, *platform.pasteboard,
                              [] { return AuthManager::shared().isLoggedIn(); }});
     case SidebarPage::dictionary:
+        return new DictionaryView({platform.settings, SyncManager::shared(), [] { return AuthManager::shared().isLoggedIn(); }});
     case SidebarPage::snippets:
-        break;
+        return new SnippetsView({platform.settings, SyncManager::shared(), [] { return AuthManager::shared().isLoggedIn(); }});
     case SidebarPage::mode:
         return new StyleView(platform.settings);
     case SidebarPage::notes:
@@ -69,7 +73,8 @@ QWidget* makeMainWindowPage(SidebarPage page)
         return new SettingsView({platform.settings, HotkeyListener::shared(), *platform.inputDevices,
                                  *platform.microphone, *platform.systemSettings});
     }
-    return new QWidget;
+    Q_UNREACHABLE();
+    return nullptr;
 }
 
 } // namespace

@@ -7,9 +7,12 @@
 #include "engine/HistoryStore.h"
 #include "engine/HotkeyListener.h"
 #include "pages/AccountView.h"
+#include "pages/DictionaryView.h"
 #include "pages/HomeView.h"
 #include "pages/ModeEditorSheet.h"
 #include "pages/PlaceholderView.h"
+#include "pages/SnippetEditorSheet.h"
+#include "pages/SnippetsView.h"
 #include "pages/StyleView.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/support/FakeClock.h"
@@ -50,10 +53,12 @@ protected:
         case SidebarPage::settings:
             return new SettingsView({settings, listener, permissions, microphone, systemSettings});
         case SidebarPage::dictionary:
+            return new DictionaryView({settings, sync, [] { return false; }});
         case SidebarPage::snippets:
-            break;
+            return new SnippetsView({settings, sync, [] { return false; }});
         }
-        return new QWidget;
+        Q_UNREACHABLE();
+        return nullptr;
     }
     MainWindowView& view() const { return *controller.view(); }
 
