@@ -6,6 +6,7 @@
 #include "app/ShutDownDictation.h"
 #include "app/TerminationSignals.h"
 #include "app/shell/MainWindowController.h"
+#include "app/shell/OnboardingWindowController.h"
 #include "app/shell/RecordingOverlayController.h"
 #include "app/shell/UiTheme.h"
 #include "engine/AudioRecorder.h"
@@ -35,7 +36,7 @@ AppDelegate::Collaborators delegateCollaborators()
             *platform.pasteboard,
             [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
             [] { RecordingOverlayController::shared().show(); },
-            {}, // the onboarding window
+            [] { OnboardingWindowController::shared().show(); },
             [] { MainWindowController::shared().showWindow(); },
             [] { return AuthManager::shared().isLoggedIn(); },
             [] { SyncManager::shared().syncAll(); },

@@ -131,10 +131,12 @@ protected:
 
 TEST_F(VumoDesktopTest, itsTrayIconDictationAndPopover)
 {
-    PasteTargetProcess target;
-    ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
     VumoProcess vumo(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
     ASSERT_TRUE(vumo.waitForLine(readyLine)) << vumo.context();
+    // Then the application the user dictates into, in front of the onboarding window that the program
+    // opens at launch here (the keyboards cannot be read).
+    PasteTargetProcess target;
+    ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
     std::optional<QRect> icon;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = trayIcon()).has_value(); }, 5000)) << vumo.context();
     EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 0);

@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-
 namespace {
 
 const QString display = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
@@ -84,10 +82,12 @@ protected:
         StandInService::Answer normalised;
         normalised.body = R"({"text":"Dette er en prøve på diktering"})";
         service.script("POST", "/api/normalize-bokmal", normalised);
-        ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
         vumo = std::make_unique<VumoProcess>(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
         ASSERT_TRUE(vumo->waitForLine("🎙️ [Hotkey] Fallback hotkey registered: Ctrl+Shift+A (toggle)"))
             << vumo->output().toStdString();
+        // After the program, whose onboarding window comes up at launch here (the keyboards cannot be
+        // read): the target is the window the user works in.
+        ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
     }
 
     // The dictation went through the service and landed in the target.
