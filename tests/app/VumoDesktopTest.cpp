@@ -148,11 +148,17 @@ TEST_F(VumoDesktopTest, itsTrayIconDictationAndPopover)
     screenshot(QStringLiteral("desktop-recording"));
     ASSERT_TRUE(pressHotkey());
     ASSERT_TRUE(target.waitForText("Dette er en prøve fra skrivebordet", 15000)) << vumo.context();
-    const std::optional<QByteArray> history =
-        Defaults(Defaults::standardDomain, VumoProcess::configDirectory(dir)).data(HistoryStore::storageKey);
-    ASSERT_TRUE(history.has_value());
-    const std::optional<QList<HistoryStore::Entry>> entries = HistoryStore::decode(*history, nullptr);
-    ASSERT_TRUE(entries && entries->size() == 1);
+    // The history reaches its file shortly after the paste (the settings store writes on a thread).
+    std::optional<QList<HistoryStore::Entry>> entries;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::optional<QByteArray> history =
+                Defaults(Defaults::standardDomain, VumoProcess::configDirectory(dir)).data(HistoryStore::storageKey);
+            entries = history ? HistoryStore::decode(*history, nullptr) : std::nullopt;
+            return entries && !entries->isEmpty();
+        },
+        5000));
+    ASSERT_EQ(entries->size(), 1);
     EXPECT_EQ(entries->at(0).text, "Dette er en prøve fra skrivebordet");
 
     // A click on the icon opens the popover under it; a second click closes it; so does one outside.
