@@ -1,5 +1,6 @@
-// The floating panel's X11 tests run as a client of the test display ($VUMO_TEST_DISPLAY), with the
-// interface's look; without one they start offscreen and every test skips itself.
+// The floating panel's X11 tests run as a client of their test display (the variable named by
+// VUMO_PANEL_DISPLAY_VARIABLE), with the interface's look; without one they start offscreen and every
+// test skips itself (or fails, see RequiredService.h).
 #include "app/shell/UiTheme.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     qputenv("VUMO_CONFIG_DIR", QByteArray("/nonexistent/vumo-tests-must-pass-a-directory"));
-    const QByteArray display = qgetenv("VUMO_TEST_DISPLAY");
+    const QByteArray display = qgetenv(VUMO_PANEL_DISPLAY_VARIABLE);
     if (display.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     } else {

@@ -1,117 +1,20 @@
 // Qt and gtest before Xlib, whose macros (Status, None, Bool) break their headers.
 #include "app/shell/FloatingBarFigures.h"
-#include "app/shell/FloatingBarView.h"
 #include "app/shell/PanelPlacement.h"
-#include "app/shell/RecordingOverlayController.h"
-#include "tests/app/shell/PanelTargetProcess.h"
-#include "tests/engine/RecordingManagerTestRig.h"
 #include "tests/platform/x11/X11TestDisplay.h"
-#include "tests/support/FakeAudioInput.h"
-#include "tests/support/FakeClock.h"
 #include "tests/support/Screenshot.h"
 
-#include <QGuiApplication>
-#include <QProcess>
-#include <QScreen>
 #include <QSignalSpy>
-#include <QTest>
 
-#include <gtest/gtest.h>
-
-#include "platform/x11/X11Compositor.h"
-#include "platform/x11/X11MouseMonitor.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
+#include "tests/app/shell/PanelX11Fixture.h"
 
 namespace {
-
 using State = RecordingManager::State;
-
-// The pointer and keyboard of a user, through XTest on a connection of our own.
-class FakeUser
-{
-public:
-    explicit FakeUser(const QString& display)
-        : m_display(XOpenDisplay(display.toLocal8Bit().constData()))
-    { }
-    ~FakeUser()
-    {
-        if (m_display)
-            XCloseDisplay(m_display);
-    }
-    void moveTo(const QPoint& at)
-    {
-        XTestFakeMotionEvent(m_display, -1, at.x(), at.y(), CurrentTime);
-        XFlush(m_display);
-        QTest::qWait(30); // the server and Qt see the move before the press
-    }
-    void click(const QPoint& at)
-    {
-        moveTo(at);
-        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
-        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
-        XFlush(m_display);
-    }
-    void type(const char* letters)
-    {
-        for (const char* letter = letters; *letter; ++letter) {
-            const char name[2] = {*letter, 0};
-            const KeyCode code = XKeysymToKeycode(m_display, XStringToKeysym(name));
-            XTestFakeKeyEvent(m_display, code, True, CurrentTime);
-            XTestFakeKeyEvent(m_display, code, False, CurrentTime);
-        }
-        XFlush(m_display);
-    }
-
-private:
-    Display* m_display;
-};
-
-class PanelX11Test : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        VUMO_REQUIRE_X11_TEST_DISPLAY();
-        rig.overlay.onUpdate = [this](State state) { controller.updateState(state); };
-    }
-
-    QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    FloatingBarView* panel() const { return controller.overlayPanel(); }
-    QRect panelFrame() const { return panel()->geometry(); }
-    [[nodiscard]] bool showPanel()
-    {
-        controller.show();
-        return QTest::qWaitForWindowExposed(panel());
-    }
-    [[nodiscard]] bool waitForPanelSize(const QSize& size)
-    {
-        return target.waitFor([&] { return panelFrame().size() == size && !controller.overlayPanel()->isHidden(); });
-    }
-    QPoint onPanel(const QPointF& local) const { return panelFrame().topLeft() + local.toPoint(); }
-    QRect around(const QRect& frame) const { return frame.adjusted(-60, -40, 60, 8); }
-    void pause(int ms)
-    {
-        target.waitFor([] { return false; }, ms);
-    }
-
-    FakeAudioInput input;
-    FakeClock clock;
-    RecordingRig rig{input, clock};
-    X11MouseMonitor mouse{x11TestDisplay()};
-    X11Compositor compositor{x11TestDisplay()};
-    RecordingOverlayController controller{{[this]() -> RecordingManager& { return rig.manager; },
-                                           [this]() -> AudioLevelProvider& { return rig.levels; }, mouse, compositor}};
-    PanelTargetProcess target;
-    FakeUser user{x11TestDisplay()};
-};
-
 } // namespace
 
 TEST_F(PanelX11Test, aDictationFromThePanelLeavesTheFocusAndTheTypingWithTheTarget)
 {
-    ASSERT_TRUE(target.start(x11TestDisplay(), QRect(0, available().bottom() - 300, 1280, 300)));
+    ASSERT_TRUE(target.start(display, QRect(0, available().bottom() - 300, 1280, 300)));
     ASSERT_TRUE(showPanel());
     EXPECT_EQ(panelFrame(), PanelPlacement::frame({240, 50}, available()));
     EXPECT_FALSE(compositor.isActive()); // Xvfb with openbox: no compositor, so opaque inside the mask
@@ -164,7 +67,7 @@ TEST_F(PanelX11Test, aDictationFromThePanelLeavesTheFocusAndTheTypingWithTheTarg
 TEST_F(PanelX11Test, outsideTheMaskAClickReachesTheWindowBelowAndCounts)
 {
     const QRect expected = PanelPlacement::frame({240, 50}, available());
-    ASSERT_TRUE(target.start(x11TestDisplay(), expected.adjusted(-100, -80, 100, 0)));
+    ASSERT_TRUE(target.start(display, expected.adjusted(-100, -80, 100, 0)));
     ASSERT_TRUE(showPanel());
     QSignalSpy elsewhere(&mouse, &MouseMonitor::clicked);
     const QPoint corner = panelFrame().topLeft() + QPoint(4, 4); // inside the panel's rectangle, outside its shape
@@ -182,64 +85,6 @@ TEST_F(PanelX11Test, outsideTheMaskAClickReachesTheWindowBelowAndCounts)
     EXPECT_EQ(target.clicks().size(), 1);
     EXPECT_EQ(elsewhere.count(), 1);
     rig.manager.cancelRecording();
-}
-
-// Splits the test display into two monitors side by side with RandR 1.5 (xrandr --setmonitor) for
-// the time of a test; the servers that ignore client-defined monitors leave Qt with one screen.
-class TwoMonitors
-{
-public:
-    TwoMonitors()
-    {
-        const QRect whole = QGuiApplication::primaryScreen()->geometry();
-        m_half = whole.width() / 2;
-        m_applied = xrandr({"--setmonitor", "vumo-left", geometry(0), "none"})
-            && xrandr({"--setmonitor", "vumo-right", geometry(m_half), "none"})
-            && QTest::qWaitFor([] { return QGuiApplication::screens().size() == 2; }, 2000);
-    }
-    ~TwoMonitors()
-    {
-        xrandr({"--delmonitor", "vumo-left"});
-        xrandr({"--delmonitor", "vumo-right"});
-        if (m_applied && !QTest::qWaitFor([] { return QGuiApplication::screens().size() == 1; }, 2000))
-            ADD_FAILURE() << "the test display still has two monitors";
-    }
-    bool applied() const { return m_applied; }
-
-private:
-    QString geometry(int x) const
-    {
-        const QRect whole = QGuiApplication::primaryScreen()->geometry();
-        return QStringLiteral("%1/300x%2/200+%3+0").arg(m_half).arg(whole.height()).arg(x);
-    }
-    static bool xrandr(const QStringList& arguments)
-    {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), x11TestDisplay());
-        process.setProcessEnvironment(environment);
-        process.start(QStringLiteral("xrandr"), arguments);
-        return process.waitForFinished(5000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-
-    int m_half = 0;
-    bool m_applied = false;
-};
-
-TEST_F(PanelX11Test, aClickInAWindowOnTheOtherMonitorMovesThePanelThereWithItsSize)
-{
-    TwoMonitors monitors;
-    if (!monitors.applied())
-        GTEST_SKIP() << "the X server keeps one monitor (client-defined RandR monitors not applied)";
-    QScreen* right = QGuiApplication::screens().at(1);
-    ASSERT_TRUE(target.start(x11TestDisplay(), right->availableGeometry().adjusted(100, 100, -100, -300)));
-    user.moveTo(QGuiApplication::screens().at(0)->geometry().center());
-    ASSERT_TRUE(showPanel());
-    const QSize size = panelFrame().size();
-    user.click(right->geometry().center());
-    ASSERT_TRUE(
-        target.waitFor([&] { return panelFrame() == PanelPlacement::frame(size, right->availableGeometry()); }));
-    EXPECT_EQ(controller.currentScreen(), right);
 }
 
 TEST(X11Compositor, activeWhileTheCompositingSelectionHasAnOwner)
