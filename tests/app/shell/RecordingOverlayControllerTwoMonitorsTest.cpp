@@ -20,6 +20,14 @@ protected:
         right = screens[1];
         ASSERT_EQ(right->geometry().topLeft(), left->geometry().topRight() + QPoint(1, 0)) << "not side by side";
     }
+    // Another client's window on the right monitor, the panel shown on the left one (under the pointer).
+    [[nodiscard]] bool showOnTheLeftBesideATargetOnTheRight()
+    {
+        if (!target.start(display, right->availableGeometry().adjusted(100, 100, -100, -300)))
+            return false;
+        user.moveTo(left->geometry().center());
+        return showPanel();
+    }
     // Clicks at `at` and waits until the panel stands placed on `screen` with `size`.
     [[nodiscard]] bool clickTakesThePanelTo(const QPoint& at, const QScreen* screen, const QSize& size)
     {
@@ -35,9 +43,7 @@ protected:
 
 TEST_F(PanelOnTwoMonitorsTest, aClickInAWindowOnTheOtherMonitorMovesThePanelThereWithItsSize)
 {
-    ASSERT_TRUE(target.start(display, right->availableGeometry().adjusted(100, 100, -100, -300)));
-    user.moveTo(left->geometry().center());
-    ASSERT_TRUE(showPanel());
+    ASSERT_TRUE(showOnTheLeftBesideATargetOnTheRight());
     const QSize size = panelFrame().size();
     EXPECT_EQ(panelFrame(), PanelPlacement::frame(size, left->availableGeometry()));
     EXPECT_EQ(controller.currentScreen(), left);
@@ -50,9 +56,7 @@ TEST_F(PanelOnTwoMonitorsTest, aClickInAWindowOnTheOtherMonitorMovesThePanelTher
 
 TEST_F(PanelOnTwoMonitorsTest, whileRecordingTheGrownPanelFollowsClicksToEitherMonitor)
 {
-    ASSERT_TRUE(target.start(display, right->availableGeometry().adjusted(100, 100, -100, -300)));
-    user.moveTo(left->geometry().center());
-    ASSERT_TRUE(showPanel());
+    ASSERT_TRUE(showOnTheLeftBesideATargetOnTheRight());
     rig.manager.startRecording();
     ASSERT_TRUE(target.waitFor([&] { return rig.manager.state() == RecordingManager::State::recording; }));
     ASSERT_TRUE(waitForPanelSize(RecordingOverlayController::activeSize));
