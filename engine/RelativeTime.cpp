@@ -62,7 +62,9 @@ QString abbreviatedRelativeTime(const QDateTime& date, const QDateTime& now, con
     icu::RelativeDateTimeFormatter formatter(icu::Locale(locale.name().toLatin1().constData()), nullptr,
                                              UDAT_STYLE_SHORT, UDISPCTX_CAPITALIZATION_NONE, status);
     icu::UnicodeString text;
-    formatter.formatNumeric(double(past ? -amount.value : amount.value), amount.unit, text, status);
+    // Negated as a double, so that less than a second ago is -0: "0 sec. ago", not "in 0 sec.".
+    const double offset = past ? -double(amount.value) : double(amount.value);
+    formatter.formatNumeric(offset, amount.unit, text, status);
     if (U_FAILURE(status))
         return QString();
     return UnicodeText::fromIcu(text);

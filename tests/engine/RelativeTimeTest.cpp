@@ -15,7 +15,7 @@ TEST(RelativeTime, largestUnitThatIsNotZero)
     };
     const QList<Case> cases{
         {"sameMoment", now, "in 0 sec."},
-        {"underASecond", now.addMSecs(-400), "in 0 sec."},
+        {"underASecond", now.addMSecs(-400), "0 sec. ago"}, // a past moment never reads "in ..."
         {"seconds", now.addSecs(-30), "30 sec. ago"},
         {"minutes", now.addSecs(-5 * 60 - 59), "5 min. ago"},
         {"hours", now.addSecs(-3 * 3600 - 120), "3 hr. ago"},
