@@ -27,7 +27,7 @@ void AppDelegate::applicationDidFinishLaunching()
 {
     const bool hasTray = m_with.isTrayAvailable();
     if (hasTray)
-        createStatusItemAndPopover();
+        createStatusItem();
     else
         logLine(QStringLiteral("🎙️ [Vumo Mac] No system tray on this desktop: the main window opens instead"));
 
@@ -63,24 +63,32 @@ void AppDelegate::applicationDidFinishLaunching()
     logLine(QStringLiteral("🎙️ [Vumo Mac] Ready — hold Fn (push-to-talk) or double-tap Fn (hands-free)"));
 }
 
-void AppDelegate::createStatusItemAndPopover()
+void AppDelegate::createStatusItem()
 {
     m_statusItem = new StatusItem(this);
     connect(m_statusItem, &StatusItem::clicked, this, &AppDelegate::togglePopover);
+    // The popover's first flags: read now, before Fn listening starts below (so normally false; the
+    // popover's refresh catches up).
+    m_popoverFlags = {m_with.accessibility.isTrusted(), m_with.hotkeyListener.isUsingFnHotkey()};
+}
 
-    // Read before Fn listening starts below, so normally false; the popover's refresh catches up.
-    const bool hasAccessibility = m_with.accessibility.isTrusted();
-    const bool hasFnHotkey = m_with.hotkeyListener.isUsingFnHotkey();
-    m_menuBarView = new MenuBarView(
-        {m_with.recordingManager, m_with.historyStore, m_with.hotkeyListener, m_with.accessibility, m_with.pasteboard,
-         [this] { openMainWindow(); }, m_with.quit,
-         [this] {
-             // The guidance is a window of its own; the popover would otherwise cover it.
-             closePopover();
-             promptAccessibility(m_with.accessibility);
-         }},
-        hasAccessibility, hasFnHotkey);
-    m_popover = new PopoverWindow(m_menuBarView);
+// The popover is built at its first showing, with the flags of the launch: most runs never open it,
+// and its widgets, symbols and fonts would take memory for the whole run.
+PopoverWindow& AppDelegate::popoverWindow()
+{
+    if (!m_popover) {
+        m_menuBarView = new MenuBarView({m_with.recordingManager, m_with.historyStore, m_with.hotkeyListener,
+                                         m_with.accessibility, m_with.pasteboard, [this] { openMainWindow(); },
+                                         m_with.quit,
+                                         [this] {
+                                             // The guidance is a window of its own; the popover would cover it.
+                                             closePopover();
+                                             promptAccessibility(m_with.accessibility);
+                                         }},
+                                        m_popoverFlags.first, m_popoverFlags.second);
+        m_popover = new PopoverWindow(m_menuBarView);
+    }
+    return *m_popover;
 }
 
 void AppDelegate::wireHotkeys()
@@ -128,11 +136,12 @@ void AppDelegate::togglePopover()
 {
     if (!m_statusItem)
         return;
-    if (m_popover->isVisible()) {
-        m_popover->close();
+    PopoverWindow& popover = popoverWindow();
+    if (popover.isVisible()) {
+        popover.close();
         return;
     }
-    m_popover->showUnder(m_statusItem->geometry());
+    popover.showUnder(m_statusItem->geometry());
 }
 
 bool AppDelegate::applicationShouldHandleReopen()

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class HistoryStore;
 class HotkeyListener;
@@ -68,11 +69,13 @@ public:
 
     // Null without a system tray, and before the launch.
     StatusItem* statusItem() const { return m_statusItem; }
+    // Null until the popover is first shown.
     PopoverWindow* popover() const { return m_popover; }
     MenuBarView* menuBarView() const { return m_menuBarView; }
 
 private:
-    void createStatusItemAndPopover();
+    void createStatusItem();
+    PopoverWindow& popoverWindow();
     void wireHotkeys();
     void closePopover();
 
@@ -80,6 +83,7 @@ private:
     StatusItem* m_statusItem = nullptr;
     PopoverWindow* m_popover = nullptr; // owned: a top-level widget
     MenuBarView* m_menuBarView = nullptr;
+    std::pair<bool, bool> m_popoverFlags; // input-device access and Fn listening, at launch
     QMetaObject::Connection m_activationObserver;
     bool m_terminated = false;
 };

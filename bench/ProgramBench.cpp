@@ -1,5 +1,6 @@
-// The real `vumo` as a user runs it, with no window open: its memory 5 s after the start, its idle cost
-// over a minute, and the time from exec to the "Ready" line (median of 10 starts). Needs an X display
+// The real `vumo` as a user runs it, with no window open (a window it opens at launch is closed first):
+// its memory 5 s after the start, its idle cost over a minute, and the time from exec to the "Ready"
+// line (median of 10 starts). Needs an X display
 // ($VUMO_TEST_DISPLAY or $DISPLAY), best with a tray host, the audio server and an unlocked keyring:
 //   bash scripts/with-services.sh build/bench/vumo_program_bench [--idle-seconds N] [--starts N]
 
@@ -55,6 +56,41 @@ double startAndWaitForReady(QProcess& process, const QTemporaryDir& dir)
             return double(timer.nsecsElapsed()) / 1e6;
     }
     return -1;
+}
+
+QString xdotool(const QStringList& arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("DISPLAY", qEnvironmentVariable("VUMO_TEST_DISPLAY", qEnvironmentVariable("DISPLAY")));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("xdotool"), arguments);
+    if (!process.waitForFinished(3000))
+        process.kill();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Closes the program's windows as a user would (Alt+F4 through the window manager): the onboarding
+// window and its guidance open at launch where no keyboard can be read. The tray icon and the floating
+// panel are no windows of that kind and stay.
+void closeWindows(qint64 pid)
+{
+    for (int round = 0; round < 5; ++round) {
+        bool closed = false;
+        const QString ids = xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", "."});
+        for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
+            const QString geometry = xdotool({"getwindowgeometry", "--shell", id});
+            const int width = geometry.section("WIDTH=", 1).section('\n', 0, 0).toInt();
+            const int height = geometry.section("HEIGHT=", 1).section('\n', 0, 0).toInt();
+            if (width <= 300 || height <= 150)
+                continue;
+            xdotool({"windowactivate", "--sync", id, "key", "--clearmodifiers", "alt+F4"});
+            closed = true;
+        }
+        if (!closed)
+            return;
+        QThread::msleep(300);
+    }
 }
 
 void stop(QProcess& process)
@@ -181,6 +217,7 @@ int main(int argc, char** argv)
         std::printf("the program never said it was ready\n");
         return 1;
     }
+    closeWindows(process.processId());
     QThread::sleep(5);
     reportMemory(process.processId());
     reportIdle(process.processId(), option(arguments, QStringLiteral("--idle-seconds"), 60));

@@ -113,15 +113,18 @@ TEST_F(AppDelegateTest, theLaunchRunsItsStepsInOrder)
     EXPECT_EQ(rig.settings.previousFnUsage(), 2);
 }
 
-TEST_F(AppDelegateTest, thePopoverIsBuiltWithTheFlagsOfTheMomentBeforeFnListeningStarts)
+TEST_F(AppDelegateTest, thePopoverShowsTheFlagsOfTheLaunchBeforeFnListeningStarted)
 {
     permissions.trusted = false;
     launch();
+    EXPECT_EQ(delegate->popover(), nullptr) << "built when first shown";
+    permissions.trusted = true;
+    delegate->togglePopover();
     ASSERT_NE(delegate->menuBarView(), nullptr);
     EXPECT_FALSE(delegate->menuBarView()->hasAccessibility());
     EXPECT_FALSE(delegate->menuBarView()->hasFnHotkey()) << "read before the listener started";
     EXPECT_EQ(delegate->menuBarView()->size(), QSize(340, 460));
-    EXPECT_FALSE(delegate->popover()->isVisible());
+    EXPECT_TRUE(delegate->popover()->isVisible());
 }
 
 TEST_F(AppDelegateTest, theOnboardingWindowOpensUnlessSetupIsCompleteAndDevicesAreReadable)
