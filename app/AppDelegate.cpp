@@ -36,13 +36,11 @@ void AppDelegate::applicationDidFinishLaunching()
 
     QPointer<AppDelegate> self(this);
     m_with.recordingManager.onStateChange = [self](RecordingManager::State state) {
+        if (!self)
+            return;
+        // On a later turn, as the icon follows the state there; dropped if the delegate is gone by then.
         QMetaObject::invokeMethod(
-            self.data(),
-            [self, state] {
-                if (self)
-                    self->updateStatusIcon(state);
-            },
-            Qt::QueuedConnection);
+            self.data(), [self, state] { self->updateStatusIcon(state); }, Qt::QueuedConnection);
     };
 
     if (m_with.showOverlay)
