@@ -117,7 +117,7 @@ void AppDelegate::appDidBecomeActive()
     m_with.syncAll();
 }
 
-void AppDelegate::applicationWillTerminate()
+void AppDelegate::applicationWillTerminate(bool displayGone)
 {
     if (m_terminated)
         return;
@@ -125,7 +125,10 @@ void AppDelegate::applicationWillTerminate()
     // Before the keys go: a recording must not outlive the program, nor our text the user's clipboard.
     if (m_with.cancelDictation)
         m_with.cancelDictation();
-    m_with.hotkeyListener.stop();
+    if (!displayGone) {
+        m_with.recordingManager.restorePasteboardNow();
+        m_with.hotkeyListener.stop();
+    }
     disconnect(m_activationObserver);
     restoreSystemFnKey(m_with.settings);
 }

@@ -46,8 +46,7 @@ public:
         std::function<bool()> isLoggedIn;
         std::function<void()> syncAll;
         std::function<std::optional<QDateTime>()> lastSyncDate;
-        // At exit, first: a running recording is cancelled and its file removed, and a clipboard restore
-        // still due is done.
+        // At exit, first: a running recording is cancelled and its file removed (touching no display).
         std::function<void()> cancelDictation;
         std::function<void()> quit; // the popover's power button
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
@@ -59,8 +58,9 @@ public:
     void applicationDidFinishLaunching();
     // The program became the active application (one of its windows took the focus).
     void appDidBecomeActive();
-    // Runs once; later calls do nothing.
-    void applicationWillTerminate();
+    // Runs once; later calls do nothing. With `displayGone` (the X server went away with the session),
+    // what only lived on the display (the keys, the clipboard) is left alone: it went with it.
+    void applicationWillTerminate(bool displayGone = false);
     void togglePopover();
     // A later start of the program: the main window comes to the front. Always handled.
     bool applicationShouldHandleReopen();

@@ -11,5 +11,4 @@ void shutDownDictation(RecordingManager& manager, AudioRecorder& recorder)
     recorder.stopRecording();
     if (const auto file = recorder.recordingURL())
         AudioRecorder::deleteRecording(*file);
-    manager.restorePasteboardNow();
 }

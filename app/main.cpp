@@ -85,11 +85,11 @@ int main(int argc, char** argv)
 
     delegate.applicationDidFinishLaunching();
     // When the X server goes away under it (the session ended without asking the program to quit), Qt
-    // ends the process at once from the main loop: the termination still runs on the way out.
+    // ends the process at once from the main loop: what the termination owes the disk still runs.
     static AppDelegate* running = &delegate;
     std::atexit([] {
         if (running && QThread::currentThread() == QCoreApplication::instance()->thread())
-            running->applicationWillTerminate();
+            running->applicationWillTerminate(true);
     });
     const int code = QApplication::exec();
     running = nullptr;

@@ -270,3 +270,31 @@ TEST_F(AppDelegateTest, aLaterStartOpensTheMainWindow)
     EXPECT_TRUE(delegate->applicationShouldHandleReopen());
     EXPECT_EQ(notes().value(notes().size() - 1), "[test] main window shown");
 }
+
+TEST_F(AppDelegateTest, theClipboardGetsBackAtOnceWhatAPasteJustReplaced)
+{
+    launch();
+    rig.pasteboard.copyFromOtherApp(QStringLiteral("the user's own text"));
+    rig.replyText(QStringLiteral("hei"));
+    hotkey.press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager.state() == State::recording; }, 2000));
+    input.feed(std::vector<float>(48000 * 2, 0.01f));
+    clock.advance(1.0);
+    hotkey.press();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.pastes.isEmpty(); }, 10000));
+    ASSERT_NE(rig.pasteboard.items().value(0).data, QByteArray("the user's own text")); // restored 0.4 s later
+
+    delegate->applicationWillTerminate();
+    EXPECT_EQ(rig.pasteboard.items().value(0).data, QByteArray("the user's own text"));
+}
+
+TEST_F(AppDelegateTest, whenTheDisplayIsGoneTheExitLeavesTheKeysAndClipboardAndStillPutsTheFnKeyBack)
+{
+    launch();
+    delegate->applicationWillTerminate(true);
+    const QStringList lines = vumoLines();
+    EXPECT_TRUE(lines.contains("[test] dictation cancelled, hotkey held"));
+    EXPECT_EQ(lines.last(), "🎙️ [Vumo Mac] Emoji picker restored (value: 2)");
+    EXPECT_TRUE(hotkey.grabbed) << "its server is gone; nothing to give back";
+    EXPECT_EQ(Defaults(Defaults::hiToolboxDomain, rig.dir.filePath("config")).integer(Settings::fnUsageTypeKey), 2);
+}

@@ -94,18 +94,3 @@ TEST_F(ShutDownDictationTest, nothingRecordingMeansNothingToCancel)
     EXPECT_FALSE(rig.log.contains("🎙️ [Flow] Recording cancelled by user"));
     EXPECT_TRUE(rig.sounds.played().isEmpty());
 }
-
-TEST_F(ShutDownDictationTest, theClipboardGetsBackAtOnceWhatAPasteJustReplaced)
-{
-    rig.pasteboard.copyFromOtherApp(QStringLiteral("the user's own text"));
-    rig.replyText(QStringLiteral("hei"));
-    hotkey.press();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager.state() == State::recording; }, 2000));
-    feed(1.0);
-    hotkey.press();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !rig.pastes.isEmpty(); }, 10000));
-    ASSERT_NE(rig.pasteboard.items().value(0).data, QByteArray("the user's own text")); // restored 0.4 s later
-
-    shutDown();
-    EXPECT_EQ(rig.pasteboard.items().value(0).data, QByteArray("the user's own text"));
-}

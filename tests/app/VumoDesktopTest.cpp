@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 const QString display = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
@@ -205,4 +207,54 @@ TEST_F(VumoDesktopTest, aSecondStartOpensTheMainWindowAndSigtermPutsEverythingBa
     EXPECT_EQ(recordings(), QStringList());
     EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 2);
     EXPECT_EQ(stored(Defaults::standardDomain, Settings::previousFnUsageKey), std::nullopt);
+}
+
+TEST_F(VumoDesktopTest, aHangupEndsItTheSameWay)
+{
+    VumoProcess vumo(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
+    ASSERT_TRUE(vumo.waitForLine(readyLine)) << vumo.context();
+    EXPECT_EQ(vumo.terminate(SIGHUP), 0);
+    EXPECT_TRUE(vumo.output().contains("🎙️ [Vumo Mac] Emoji picker restored (value: 2)")) << vumo.context();
+    EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 2);
+}
+
+// The session ends under the program: its X server goes away without asking it to quit.
+TEST_F(VumoDesktopTest, itsXServerGoingAwayEndsItWithTheFnKeyPutBackAndNoRecordingLeft)
+{
+    QProcess server;
+    QString ownDisplay;
+    for (int number = 90; number < 140 && ownDisplay.isEmpty(); ++number) {
+        if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
+            continue;
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-nolisten", "tcp", "-screen", "0",
+                                              "1024x768x24"});
+        const QString name = QStringLiteral(":%1").arg(number);
+        if (QTest::qWaitFor([&] { return !run(QStringLiteral("xdpyinfo"), {"-display", name}).isEmpty(); }, 5000))
+            ownDisplay = name;
+        else
+            server.kill(), server.waitForFinished();
+    }
+    ASSERT_FALSE(ownDisplay.isEmpty()) << "no X server of its own could be started";
+
+    // Qt ends the process from inside its loop, before anything is torn down: under the leak checker,
+    // the font cache it never frees would count against the program.
+    const QByteArray sanitizerOptions = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizerOptions + ":detect_leaks=0");
+    VumoProcess vumo(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl(), ownDisplay);
+    qputenv("ASAN_OPTIONS", sanitizerOptions);
+    ASSERT_TRUE(vumo.waitForLine(readyLine)) << vumo.context();
+    QProcess hotkey;
+    QProcessEnvironment onItsDisplay = QProcessEnvironment::systemEnvironment();
+    onItsDisplay.insert("DISPLAY", ownDisplay);
+    hotkey.setProcessEnvironment(onItsDisplay);
+    hotkey.start("xdotool", {"key", "--clearmodifiers", "ctrl+shift+a"});
+    ASSERT_TRUE(hotkey.waitForFinished());
+    ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started")) << vumo.context();
+    ASSERT_EQ(recordings().size(), 1);
+    server.terminate();
+    server.waitForFinished();
+    EXPECT_EQ(vumo.waitForExit(), 1) << "Qt's own exit for a broken display";
+    EXPECT_TRUE(vumo.output().contains("🎙️ [Vumo Mac] Emoji picker restored (value: 2)")) << vumo.context();
+    EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 2);
+    EXPECT_EQ(recordings(), QStringList());
 }

@@ -16,10 +16,11 @@
 class VumoProcess
 {
 public:
-    VumoProcess(const QString& program, const TempDir& dir, const QString& serviceURL)
+    // `display`: the X display to run on; the test display when empty.
+    VumoProcess(const QString& program, const TempDir& dir, const QString& serviceURL, const QString& display = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DISPLAY", qEnvironmentVariable("VUMO_TEST_DISPLAY"));
+        environment.insert("DISPLAY", display.isEmpty() ? qEnvironmentVariable("VUMO_TEST_DISPLAY") : display);
         environment.insert("QT_QPA_PLATFORM", "xcb");
         environment.insert("PULSE_SERVER", qEnvironmentVariable("VUMO_TEST_PULSE_SERVER"));
         environment.insert("DBUS_SESSION_BUS_ADDRESS", qEnvironmentVariable("VUMO_TEST_DBUS_ADDRESS"));
@@ -72,10 +73,10 @@ public:
         m_lines += QString::fromUtf8(m_process.readAllStandardOutput());
         return m_process.exitCode();
     }
-    // SIGTERM, then the exit code (nullopt when it did not end normally within the time).
-    std::optional<int> terminate()
+    // `signal` (SIGTERM unless told), then the exit code (nullopt when it did not end normally in time).
+    std::optional<int> terminate(int signal = SIGTERM)
     {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
+        ::kill(pid_t(m_process.processId()), signal);
         return waitForExit();
     }
 
