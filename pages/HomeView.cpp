@@ -3,13 +3,12 @@
 #include "account/SyncManager.h"
 #include "app/shell/Card.h"
 #include "app/shell/Fonts.h"
-#include "app/shell/Icons.h"
 #include "app/shell/Palette.h"
 #include "app/shell/Tween.h"
-#include "engine/CopyEntryText.h"
 #include "engine/Settings.h"
 #include "pages/CircleIconButton.h"
 #include "pages/ClampedText.h"
+#include "pages/HistoryEntryActions.h"
 #include "pages/PageParts.h"
 
 #include <QGraphicsOpacityEffect>
@@ -165,20 +164,12 @@ void HomeView::dismissHeroCard()
 
 void HomeView::deleteEntry(const HistoryStore::Entry& entry)
 {
-    QList<HistoryStore::Entry> entries = m_with.history.entries();
-    removeHistoryEntries(entries, entry.id);
-    m_with.history.setEntries(entries);
-    m_with.history.save();
+    HistoryEntryActions::deleteEntry(m_with.history, entry);
 }
 
 QMenu* HomeView::entryContextMenu(const HistoryStore::Entry& entry)
 {
-    auto* menu = new QMenu(this);
-    menu->addAction(Icons::icon(u"doc.on.doc"_s, Palette::textPrimary()), u"Copy"_s, this,
-                    [this, entry] { copyEntryText(m_with.pasteboard, entry); });
-    menu->addAction(Icons::icon(u"trash"_s, Palette::textPrimary()), u"Delete"_s, this,
-                    [this, entry] { deleteEntry(entry); });
-    return menu;
+    return HistoryEntryActions::contextMenu(entry, m_with.history, m_with.pasteboard, this);
 }
 
 void HomeView::showEvent(QShowEvent* event)

@@ -3,15 +3,14 @@
 #include "app/shell/Capsule.h"
 #include "app/shell/Chip.h"
 #include "app/shell/Fonts.h"
-#include "app/shell/Icons.h"
 #include "app/shell/MenuBarStatus.h"
 #include "app/shell/Palette.h"
-#include "engine/CopyEntryText.h"
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
 #include "engine/RelativeTime.h"
 #include "pages/CircleIconButton.h"
 #include "pages/ClampedText.h"
+#include "pages/HistoryEntryActions.h"
 #include "pages/PageParts.h"
 #include "pages/PlainButton.h"
 #include "platform/Permissions.h"
@@ -175,20 +174,12 @@ void MenuBarView::quitApp()
 
 void MenuBarView::deleteHistoryEntry(const HistoryStore::Entry& entry)
 {
-    QList<HistoryStore::Entry> entries = m_with.historyStore.entries();
-    removeHistoryEntries(entries, entry.id);
-    m_with.historyStore.setEntries(entries);
-    m_with.historyStore.save();
+    HistoryEntryActions::deleteEntry(m_with.historyStore, entry);
 }
 
 QMenu* MenuBarView::historyContextMenu(const HistoryStore::Entry& entry)
 {
-    auto* menu = new QMenu(this);
-    menu->addAction(Icons::icon(u"doc.on.doc"_s, Palette::textPrimary()), u"Copy"_s, this,
-                    [this, entry] { copyEntryText(m_with.pasteboard, entry); });
-    menu->addAction(Icons::icon(u"trash"_s, MenuBarStatus::red()), u"Delete"_s, this,
-                    [this, entry] { deleteHistoryEntry(entry); });
-    return menu;
+    return HistoryEntryActions::contextMenu(entry, m_with.historyStore, m_with.pasteboard, this);
 }
 
 void MenuBarView::showEvent(QShowEvent* event)

@@ -3,13 +3,7 @@
 #include "app/shell/MenuBarView.h"
 #include "app/shell/PopoverWindow.h"
 #include "app/shell/StatusItem.h"
-#include "engine/HotkeyListener.h"
-#include "tests/engine/RecordingManagerTestRig.h"
-#include "tests/support/FakeAudioInput.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeGlobalHotkey.h"
-#include "tests/support/FakeKeyEventTap.h"
-#include "tests/support/FakePermissions.h"
+#include "tests/app/ShellRig.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QGuiApplication>
@@ -26,7 +20,7 @@ const QString activationSyncLine = QStringLiteral("🔄 [Vumo Mac] Auto-syncing 
 
 // The delegate on the real state machine and hotkey listener (with fed and fake devices); every other
 // collaborator is a hook that writes a log line, so that one list shows the order of everything.
-class AppDelegateTest : public testing::Test
+class AppDelegateTest : public testing::Test, protected ShellRig
 {
 protected:
     void SetUp() override { rig.settings.setFnUsageType(2); }
@@ -68,13 +62,6 @@ protected:
         return lines;
     }
 
-    FakeAudioInput input;
-    FakeClock clock;
-    RecordingRig rig{input, clock};
-    FakePermissions permissions;
-    FakeKeyEventTap tap;
-    FakeGlobalHotkey hotkey;
-    HotkeyListener listener{{permissions, tap, hotkey, clock}};
     bool hasTray = true;
     bool loggedIn = false;
     std::optional<QDateTime> lastSync;

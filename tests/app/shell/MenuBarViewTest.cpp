@@ -1,15 +1,9 @@
 #include "app/shell/MenuBarView.h"
 
-#include "engine/HotkeyListener.h"
 #include "engine/RelativeTime.h"
 #include "pages/ClampedText.h"
-#include "tests/engine/RecordingManagerTestRig.h"
+#include "tests/app/ShellRig.h"
 #include "tests/pages/PageProbe.h"
-#include "tests/support/FakeAudioInput.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeGlobalHotkey.h"
-#include "tests/support/FakeKeyEventTap.h"
-#include "tests/support/FakePermissions.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 
@@ -25,7 +19,7 @@ namespace {
 
 using State = RecordingManager::State;
 
-class MenuBarViewTest : public testing::Test
+class MenuBarViewTest : public testing::Test, protected ShellRig
 {
 protected:
     MenuBarView& make(bool hasAccessibility = true, bool hasFnHotkey = true)
@@ -64,13 +58,6 @@ protected:
         return {id, text, now.addSecs(-secondsAgo), 2.0};
     }
 
-    FakeAudioInput input;
-    FakeClock clock;
-    RecordingRig rig{input, clock};
-    FakePermissions permissions;
-    FakeKeyEventTap tap;
-    FakeGlobalHotkey hotkey;
-    HotkeyListener listener{{permissions, tap, hotkey, clock}};
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     int mainWindowOpened = 0;
     int quitCalls = 0;
