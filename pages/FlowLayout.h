@@ -28,8 +28,6 @@ public:
     explicit FlowLayout(int spacing, QWidget* parent = nullptr);
     ~FlowLayout() override;
 
-    int flowSpacing() const { return m_spacing; }
-
     // The size the arrangement takes at `width` (contents margins included).
     QSize sizeThatFits(int width) const;
 

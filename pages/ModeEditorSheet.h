@@ -32,7 +32,6 @@ public:
 
     QString name() const;
     QString systemPrompt() const;
-    const QString& selectedIcon() const { return m_selectedIcon; }
 
     // Copies the edited mode into the fields; runs each time the sheet is shown.
     void prefill();

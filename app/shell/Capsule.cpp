@@ -12,19 +12,6 @@ Capsule::Capsule(QColor fill, int horizontal, int vertical, QWidget* parent)
     m_body->setSpacing(0);
 }
 
-void Capsule::setFill(const QColor& fill)
-{
-    m_fill = fill;
-    update();
-}
-
-void Capsule::setStroke(const QColor& colour, qreal width)
-{
-    m_stroke = colour;
-    m_strokeWidth = width;
-    update();
-}
-
 void Capsule::paint(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& stroke, qreal strokeWidth)
 {
     painter.save();
@@ -41,5 +28,5 @@ void Capsule::paint(QPainter& painter, const QRectF& rect, const QColor& fill, c
 void Capsule::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paint(painter, rect(), m_fill, m_stroke, m_strokeWidth);
+    paint(painter, rect(), m_fill);
 }

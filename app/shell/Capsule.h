@@ -16,10 +16,9 @@ public:
     Capsule(QColor fill, int horizontal, int vertical, QWidget* parent = nullptr);
 
     QHBoxLayout* body() const { return m_body; }
-    void setFill(const QColor& fill);
-    // A stroke along the outline, inside the bounds; a width of 0 draws none.
-    void setStroke(const QColor& colour, qreal width);
 
+    // The same shape inside a custom paintEvent; a stroke along the outline, inside the bounds, unless
+    // `strokeWidth` is 0.
     static void paint(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& stroke = Qt::transparent,
                       qreal strokeWidth = 0);
 
@@ -28,7 +27,5 @@ protected:
 
 private:
     QColor m_fill;
-    QColor m_stroke = Qt::transparent;
-    qreal m_strokeWidth = 0;
     QHBoxLayout* m_body;
 };

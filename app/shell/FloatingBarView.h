@@ -31,7 +31,6 @@ public:
     void setComposited(bool composited);
     bool isComposited() const { return m_composited; }
 
-    bool isHovering() const { return m_isHovering; }
     // Fades the hint and the hover background in or out over 0.2 s.
     void setHovering(bool hovering);
 

@@ -41,7 +41,6 @@ public:
 
     explicit SettingsView(Collaborators with, QWidget* parent = nullptr);
 
-    const LanguageChoices& languageChoices() const { return *m_languages; }
     const PermissionStatus& permissionStatus() const { return *m_permissions; }
     bool isRefreshing() const { return m_refreshTimer.isActive(); }
 

@@ -18,12 +18,6 @@ Spinner::Spinner(QColor colour, int side, QWidget* parent)
     connect(&m_phase, &Tween::valueChanged, this, qOverload<>(&QWidget::update));
 }
 
-void Spinner::setColour(const QColor& colour)
-{
-    m_colour = colour;
-    update();
-}
-
 void Spinner::paint(QPainter& painter, const QRectF& rect, const QColor& colour, double phase)
 {
     const double side = std::min(rect.width(), rect.height());

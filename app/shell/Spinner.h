@@ -16,7 +16,6 @@ class Spinner : public QWidget
 public:
     explicit Spinner(QColor colour, int side = 16, QWidget* parent = nullptr);
 
-    void setColour(const QColor& colour);
     QSize sizeHint() const override { return {m_side, m_side}; }
 
     // `phase`: 0...1, the fraction of a turn; for bars that draw the spinner themselves.
