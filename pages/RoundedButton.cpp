@@ -1,5 +1,6 @@
 #include "pages/RoundedButton.h"
 
+#include "app/shell/ButtonFace.h"
 #include "app/shell/Icons.h"
 #include "app/shell/Palette.h"
 #include "pages/PageParts.h"
@@ -29,14 +30,8 @@ RoundedButton::RoundedButton(const QString& text, Look look, QWidget* parent)
 
 QSize RoundedButton::sizeHint() const
 {
-    const QFontMetrics metrics(m_look.font);
-    int width = metrics.horizontalAdvance(text());
-    int height = metrics.height();
-    if (!m_look.symbol.isEmpty()) {
-        width += m_look.symbolSize + m_look.spacing;
-        height = std::max(height, m_look.symbolSize);
-    }
-    return {width + 2 * m_look.horizontalPadding, height + 2 * m_look.verticalPadding};
+    return ButtonFace::contentSize(m_look.font, text(), m_look.symbol, m_look.symbolSize, m_look.spacing)
+        + QSize(2 * m_look.horizontalPadding, 2 * m_look.verticalPadding);
 }
 
 void RoundedButton::paintEvent(QPaintEvent*)

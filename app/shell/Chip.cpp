@@ -1,10 +1,10 @@
 #include "app/shell/Chip.h"
 
+#include "app/shell/ButtonFace.h"
 #include "app/shell/Capsule.h"
 #include "app/shell/Fonts.h"
 #include "app/shell/Icons.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 
 Chip::Chip(const QString& text, QWidget* parent)
@@ -25,14 +25,8 @@ void Chip::setLook(const Look& look)
 
 QSize Chip::sizeHint() const
 {
-    const QFontMetrics metrics(m_look.font);
-    int width = metrics.horizontalAdvance(text());
-    int height = metrics.height();
-    if (!m_look.symbol.isEmpty()) {
-        width += m_look.symbolSize + m_look.spacing;
-        height = std::max(height, m_look.symbolSize);
-    }
-    return {width + 2 * m_look.horizontalPadding, height + 2 * m_look.verticalPadding};
+    return ButtonFace::contentSize(m_look.font, text(), m_look.symbol, m_look.symbolSize, m_look.spacing)
+        + QSize(2 * m_look.horizontalPadding, 2 * m_look.verticalPadding);
 }
 
 void Chip::paintEvent(QPaintEvent*)

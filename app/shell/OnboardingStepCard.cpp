@@ -1,5 +1,6 @@
 #include "app/shell/OnboardingStepCard.h"
 
+#include "app/shell/ButtonFace.h"
 #include "app/shell/Capsule.h"
 #include "app/shell/Fonts.h"
 #include "app/shell/Icons.h"
@@ -7,7 +8,6 @@
 #include "pages/PageParts.h"
 
 #include <QAbstractButton>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -23,6 +23,7 @@ constexpr int cardRadius = 14;
 class StepButton final : public QAbstractButton
 {
 public:
+    static inline const QString arrow = QStringLiteral("arrow.up.forward");
     static constexpr int symbolSize = 11;
     static constexpr int spacing = 6;
     static constexpr int horizontalPadding = 14;
@@ -38,9 +39,8 @@ public:
 
     QSize sizeHint() const override
     {
-        const QFontMetrics metrics(font());
-        return {2 * horizontalPadding + symbolSize + spacing + metrics.horizontalAdvance(text()),
-                2 * verticalPadding + std::max(symbolSize, metrics.height())};
+        return ButtonFace::contentSize(font(), text(), arrow, symbolSize, spacing)
+            + QSize(2 * horizontalPadding, 2 * verticalPadding);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -55,7 +55,7 @@ protected:
         painter.setBrush(Palette::accentLight());
         painter.drawRoundedRect(QRectF(rect()), 8, 8);
         const QRectF symbol(horizontalPadding, (height() - symbolSize) / 2.0, symbolSize, symbolSize);
-        Icons::paint(painter, symbol, QStringLiteral("arrow.up.forward"), Palette::accent());
+        Icons::paint(painter, symbol, arrow, Palette::accent());
         painter.setPen(Palette::accent());
         painter.setFont(font());
         const QRect textArea = rect().adjusted(horizontalPadding + symbolSize + spacing, 0, -horizontalPadding, 0);
