@@ -17,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -163,17 +162,13 @@ AccountView::AccountView(AuthManager& authManager, SyncManager& syncManager, QWi
     , m_authManager(authManager)
     , m_syncManager(syncManager)
 {
-    auto* page = new QWidget;
-    auto* stack = new QVBoxLayout(page);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(24);
-    stack->addWidget(PageParts::label(QStringLiteral("Account"), Fonts::rounded(24), Palette::textPrimary()));
+    QVBoxLayout* stack = PageParts::pageColumn(this, 24);
+    stack->addWidget(PageParts::pageTitle(QStringLiteral("Account")));
     m_signedIn = buildSignedIn();
     m_signedOut = buildSignedOut();
     stack->addWidget(m_signedIn);
     stack->addWidget(m_signedOut);
     stack->addStretch();
-    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(page, this));
 
     connect(&m_authManager, &AuthManager::isLoggedInChanged, this, &AccountView::render);
     connect(&m_authManager, &AuthManager::currentUserChanged, this, &AccountView::render);

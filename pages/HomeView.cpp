@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -81,18 +80,14 @@ HomeView::HomeView(Collaborators with, QWidget* parent)
     : QWidget(parent)
     , m_with(std::move(with))
 {
-    auto* content = new QWidget();
-    m_page = new QVBoxLayout(content);
-    m_page->setContentsMargins(24, 24, 24, 24);
-    m_page->setSpacing(20);
-    m_page->addWidget(PageParts::label(u"Welcome back"_s, Fonts::rounded(24), Palette::textPrimary(), content));
+    m_page = PageParts::pageColumn(this, 20);
+    m_page->addWidget(PageParts::pageTitle(u"Welcome back"_s, m_page->parentWidget()));
     m_page->addWidget(makeStatistics());
     if (!m_with.settings.heroCardDismissed()) {
         m_heroCard = makeHeroCard();
         m_page->addWidget(m_heroCard);
     }
     m_page->addStretch(1);
-    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(content, this));
 
     connect(&m_with.history, &HistoryStore::entriesChanged, this, &HomeView::render);
     connect(&m_with.sync, &SyncManager::serverTotalWordsChanged, this, &HomeView::render);

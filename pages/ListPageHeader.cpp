@@ -18,7 +18,7 @@ ListPageHeader::ListPageHeader(const QString& title, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(PageParts::label(title, Fonts::rounded(24), Palette::textPrimary(), this));
+    layout->addWidget(PageParts::pageTitle(title, this));
     layout->addStretch(1);
     m_spinner->setAccessibleName(QStringLiteral("Syncing"));
     m_spinner->hide();

@@ -11,21 +11,17 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ListParts {
 
 PageFrame makePage(QWidget* page, const QString& title, const QString& explanation)
 {
-    auto* content = new QWidget();
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(20);
+    QVBoxLayout* stack = PageParts::pageColumn(page, 20);
+    QWidget* content = stack->parentWidget();
     auto* header = new ListPageHeader(title, content);
     stack->addWidget(header);
     stack->addWidget(new ClampedText(explanation, Fonts::text(13), Palette::textSecondary(), 0, content));
-    PageParts::verticalStack(page, 0)->addWidget(PageParts::verticalScroll(content, page));
     return {stack, header};
 }
 

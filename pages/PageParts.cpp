@@ -1,6 +1,8 @@
 #include "pages/PageParts.h"
 
+#include "app/shell/Fonts.h"
 #include "app/shell/Icons.h"
+#include "app/shell/Palette.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -78,6 +80,21 @@ QScrollArea* verticalScroll(QWidget* content, QWidget* parent)
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(content);
     return scroll;
+}
+
+QVBoxLayout* pageColumn(QWidget* page, int spacing)
+{
+    auto* content = new QWidget();
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(spacing);
+    verticalStack(page, 0)->addWidget(verticalScroll(content, page));
+    return column;
+}
+
+QLabel* pageTitle(const QString& text, QWidget* parent)
+{
+    return label(text, Fonts::rounded(24), Palette::textPrimary(), parent);
 }
 
 void replaceSection(QVBoxLayout* page, QWidget*& current, QWidget* next)

@@ -22,6 +22,11 @@ QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* par
 QVBoxLayout* verticalStack(QWidget* owner, int spacing);
 // A frameless vertical scroll view showing the page's background, holding `content`.
 QScrollArea* verticalScroll(QWidget* content, QWidget* parent);
+// Fills `page` with a vertical scroll view of a column padded 24 on every side, its rows `spacing`
+// apart, and returns the column; its widget is the scrolled content, the parent of the page's rows.
+QVBoxLayout* pageColumn(QWidget* page, int spacing);
+// A page's title: rounded 24 px in Palette::textPrimary.
+QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);
 // Puts `next` where `current` was, or above the closing stretch of `page` the first time, and makes it
 // current. The old widget is deleted later: the click that asked for the change may come from inside it.
 void replaceSection(QVBoxLayout* page, QWidget*& current, QWidget* next);

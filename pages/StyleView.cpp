@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -89,16 +88,13 @@ StyleView::StyleView(Settings& settings, QWidget* parent)
     : QWidget(parent)
     , m_model(settings)
 {
-    auto* content = new QWidget();
-    m_page = new QVBoxLayout(content);
-    m_page->setContentsMargins(24, 24, 24, 24);
-    m_page->setSpacing(20);
-    m_page->addWidget(PageParts::label(u"Mode"_s, Fonts::rounded(24), Palette::textPrimary(), content));
+    m_page = PageParts::pageColumn(this, 20);
+    QWidget* content = m_page->parentWidget();
+    m_page->addWidget(PageParts::pageTitle(u"Mode"_s, content));
     m_page->addWidget(new ClampedText(u"Choose how Vumo processes your dictated text. Modes with AI processing use "
                                       u"GPT to refine the output."_s,
                                       Fonts::text(13), Palette::textSecondary(), 0, content));
     m_page->addStretch(1);
-    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(content, this));
     render();
 }
 

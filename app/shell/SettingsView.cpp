@@ -15,7 +15,6 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,7 +82,12 @@ SettingsView::SettingsView(Collaborators with, QWidget* parent)
     m_refreshTimer.setInterval(refreshIntervalMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &SettingsView::refreshPermissions);
 
-    PageParts::verticalStack(this, 0)->addWidget(PageParts::verticalScroll(contentStack(), this));
+    QVBoxLayout* stack = PageParts::pageColumn(this, 24);
+    stack->addWidget(PageParts::pageTitle(QStringLiteral("Settings")));
+    stack->addWidget(languageCard());
+    stack->addWidget(permissionsCard());
+    stack->addWidget(aboutCard());
+    stack->addStretch();
     showAll();
 }
 
@@ -157,21 +161,6 @@ void SettingsView::openAccessibilitySettings()
 {
     if (const auto guidance = m_with.systemSettings.openAccessibilitySettings())
         GuidanceDialog::showGuidance(*guidance, this);
-}
-
-QWidget* SettingsView::contentStack()
-{
-    auto* content = new QWidget();
-    content->setObjectName(QStringLiteral("contentStack"));
-    auto* stack = new QVBoxLayout(content);
-    stack->setContentsMargins(24, 24, 24, 24);
-    stack->setSpacing(24);
-    stack->addWidget(PageParts::label(QStringLiteral("Settings"), Fonts::rounded(24), Palette::textPrimary(), content));
-    stack->addWidget(languageCard());
-    stack->addWidget(permissionsCard());
-    stack->addWidget(aboutCard());
-    stack->addStretch();
-    return content;
 }
 
 Card* SettingsView::settingsCard()

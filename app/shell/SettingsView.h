@@ -69,7 +69,6 @@ private:
     };
 
     void reload();
-    QWidget* contentStack();
     QWidget* languageCard();
     QWidget* permissionsCard();
     QWidget* aboutCard();
