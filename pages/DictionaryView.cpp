@@ -172,17 +172,12 @@ void DictionaryView::updateAddButton()
 
 QWidget* DictionaryView::makeWordList()
 {
-    auto* card = new Card(12, 0);
     const QStringList shown = filteredWords();
+    Card* card = PageParts::rowCard(shown, 14,
+                                    [this](const QString& word, QWidget* parent) { return makeWordRow(word, parent); });
     if (shown.isEmpty()) {
         const QString text = m_model.words().isEmpty() ? u"No custom words yet"_s : u"No matches"_s;
-        card->body()->addWidget(ListParts::emptyState(u"book"_s, text, card));
-        return card;
-    }
-    for (const QString& word : shown) {
-        card->body()->addWidget(makeWordRow(word, card));
-        if (word != shown.last())
-            card->body()->addWidget(PageParts::divider(14, card));
+        card->body()->addWidget(PageParts::emptyRowsState(u"book"_s, text, QString(), 30, card));
     }
     return card;
 }

@@ -265,20 +265,15 @@ QWidget* HomeView::makeDaySection(const HomeFigures::DaySection& section)
     const QString heading = HomeFigures::dayHeading(section.day, today(), m_with.locale);
     layout->addWidget(PageParts::label(heading, Fonts::text(12, QFont::DemiBold), Palette::textSecondary(), day));
     layout->addSpacing(8);
-    auto* card = new Card(12, 0, day);
-    const QString lastId = section.entries.last().id;
-    for (const HistoryStore::Entry& entry : section.entries) {
-        card->body()->addWidget(makeRow(entry));
-        if (entry.id != lastId)
-            card->body()->addWidget(PageParts::divider(80, card));
-    }
-    layout->addWidget(card);
+    layout->addWidget(PageParts::rowCard(
+        section.entries, 80,
+        [this](const HistoryStore::Entry& entry, QWidget* parent) { return makeRow(entry, parent); }, day));
     return day;
 }
 
-QWidget* HomeView::makeRow(const HistoryStore::Entry& entry)
+QWidget* HomeView::makeRow(const HistoryStore::Entry& entry, QWidget* parent)
 {
-    auto* row = new QWidget();
+    auto* row = new QWidget(parent);
     row->setProperty("entryId", entry.id);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(16, 12, 16, 12);

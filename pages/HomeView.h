@@ -80,7 +80,7 @@ private:
     QWidget* makeHeroCard();
     QWidget* makeEmptyState();
     QWidget* makeDaySection(const HomeFigures::DaySection& section);
-    QWidget* makeRow(const HistoryStore::Entry& entry);
+    QWidget* makeRow(const HistoryStore::Entry& entry, QWidget* parent);
 
     Collaborators m_with;
     StatValues m_stats{};

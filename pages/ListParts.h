@@ -32,9 +32,6 @@ void followSync(QWidget* page, SyncManager& sync, ListPageHeader* header, std::f
 // listeners): a search the user can no longer see or change must not keep hiding entries.
 void showSearchField(SearchField* field, bool shown);
 
-// What an empty list card shows: `symbol` (28 px, Palette::accent at opacity 0.3) over `text`, centred
-// in the full width, with 30 px above and below.
-QWidget* emptyState(const QString& symbol, const QString& text, QWidget* parent = nullptr);
 // A row's small round button: `symbol` at 10 px in Palette::textSecondary on a 22 x 22 circle of
 // Palette::mutedFill.
 CircleIconButton* rowButton(const QString& symbol, const QString& accessibleName, QWidget* parent = nullptr);

@@ -119,4 +119,18 @@ QWidget* divider(int leadingInset, QWidget* parent)
     return row;
 }
 
+QWidget* emptyRowsState(const QString& symbol, const QString& text, const QString& detail, int margin, QWidget* parent)
+{
+    auto* state = new QWidget(parent);
+    auto* layout = new QVBoxLayout(state);
+    layout->setContentsMargins(0, margin, 0, margin);
+    layout->setSpacing(8);
+    layout->addWidget(PageParts::symbol(symbol, 28, faded(Palette::accent(), 0.3), state), 0, Qt::AlignHCenter);
+    layout->addWidget(label(text, Fonts::text(14), Palette::textSecondary(), state), 0, Qt::AlignHCenter);
+    if (!detail.isEmpty())
+        layout->addWidget(label(detail, Fonts::text(12), faded(Palette::textSecondary(), 0.7), state), 0,
+                          Qt::AlignHCenter);
+    return state;
+}
+
 } // namespace PageParts

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "app/shell/Card.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <QVBoxLayout>
 
 class QLabel;
 class QScrollArea;
-class QVBoxLayout;
 class QWidget;
 
-// Small pieces the pages repeat: texts and symbols in a colour, dividers. Main thread.
+// Small pieces the pages repeat: texts and symbols in a colour, dividers, cards of rows. Main thread.
 namespace PageParts {
 
 // `colour` with its opacity multiplied by `opacity`.
@@ -32,5 +34,24 @@ QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);
 void replaceSection(QVBoxLayout* page, QWidget*& current, QWidget* next);
 // A horizontal hairline at opacity 0.3, starting `leadingInset` from the leading edge.
 QWidget* divider(int leadingInset = 0, QWidget* parent = nullptr);
+
+// A card (radius 12, no padding) with the row `makeRow(item, card)` of each of `items`, a divider
+// starting `dividerInset` from the leading edge between each two.
+template <class Items, class MakeRow>
+Card* rowCard(const Items& items, int dividerInset, MakeRow makeRow, QWidget* parent = nullptr)
+{
+    auto* card = new Card(12, 0, parent);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            card->body()->addWidget(divider(dividerInset, card));
+        card->body()->addWidget(makeRow(items.at(i), card));
+    }
+    return card;
+}
+// What a card of rows shows without rows: `symbol` (28 px, Palette::accent at opacity 0.3) over `text`
+// (14 px, Palette::textSecondary) and, unless empty, `detail` (12 px, Palette::textSecondary at opacity
+// 0.7); each centred, 8 apart, with `margin` above and below.
+QWidget* emptyRowsState(const QString& symbol, const QString& text, const QString& detail, int margin,
+                        QWidget* parent = nullptr);
 
 } // namespace PageParts

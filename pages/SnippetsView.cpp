@@ -161,17 +161,12 @@ QWidget* SnippetsView::makeAddButton(QWidget* parent)
 
 QWidget* SnippetsView::makeList()
 {
-    auto* card = new Card(12, 0);
     const QList<SnippetEntry> shown = filteredSnippets();
+    Card* card = PageParts::rowCard(
+        shown, 14, [this](const SnippetEntry& snippet, QWidget* parent) { return makeRow(snippet, parent); });
     if (shown.isEmpty()) {
         const QString text = m_model.snippets().isEmpty() ? u"No snippets yet"_s : u"No matches"_s;
-        card->body()->addWidget(ListParts::emptyState(u"text.quote"_s, text, card));
-        return card;
-    }
-    for (const SnippetEntry& snippet : shown) {
-        card->body()->addWidget(makeRow(snippet, card));
-        if (snippet.id != shown.last().id)
-            card->body()->addWidget(PageParts::divider(14, card));
+        card->body()->addWidget(PageParts::emptyRowsState(u"text.quote"_s, text, QString(), 30, card));
     }
     return card;
 }

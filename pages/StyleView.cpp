@@ -229,13 +229,9 @@ QWidget* StyleView::makeBuiltInSection()
     auto* section = new QWidget();
     QVBoxLayout* layout = PageParts::verticalStack(section, 8);
     layout->addWidget(sectionHeader(u"BUILT-IN MODES"_s, section));
-    auto* card = new Card(12, 0, section);
-    for (const ProcessingMode& mode : ProcessingMode::builtInModes()) {
-        card->body()->addWidget(makeBuiltInRow(mode, card));
-        if (mode.id != QLatin1String("bullet-points"))
-            card->body()->addWidget(PageParts::divider(rowDividerInset, card));
-    }
-    layout->addWidget(card);
+    layout->addWidget(PageParts::rowCard(
+        ProcessingMode::builtInModes(), rowDividerInset,
+        [this](const ProcessingMode& mode, QWidget* parent) { return makeBuiltInRow(mode, parent); }, section));
     return section;
 }
 
@@ -273,28 +269,12 @@ QWidget* StyleView::makeCustomSection()
     layout->addLayout(header);
 
     const QList<CustomMode>& modes = m_model.customModes();
-    if (modes.isEmpty()) {
-        auto* card = new Card(12, 0, section);
-        card->body()->setContentsMargins(0, 24, 0, 24);
-        card->body()->setSpacing(8);
-        card->body()->addWidget(PageParts::symbol(u"wand.and.stars"_s, 28, faded(Palette::accent(), 0.3), card), 0,
-                                Qt::AlignHCenter);
-        card->body()->addWidget(
-            PageParts::label(u"No custom modes yet"_s, Fonts::text(14), Palette::textSecondary(), card), 0,
-            Qt::AlignHCenter);
-        card->body()->addWidget(PageParts::label(u"Create a mode with your own AI prompt"_s, Fonts::text(12),
-                                                 faded(Palette::textSecondary(), 0.7), card),
-                                0, Qt::AlignHCenter);
-        layout->addWidget(card);
-        return section;
-    }
-    auto* card = new Card(12, 0, section);
-    const QString lastId = modes.last().id;
-    for (const CustomMode& mode : modes) {
-        card->body()->addWidget(makeCustomRow(mode, card));
-        if (mode.id != lastId)
-            card->body()->addWidget(PageParts::divider(rowDividerInset, card));
-    }
+    Card* card = PageParts::rowCard(
+        modes, rowDividerInset, [this](const CustomMode& mode, QWidget* parent) { return makeCustomRow(mode, parent); },
+        section);
+    if (modes.isEmpty())
+        card->body()->addWidget(PageParts::emptyRowsState(u"wand.and.stars"_s, u"No custom modes yet"_s,
+                                                          u"Create a mode with your own AI prompt"_s, 24, card));
     layout->addWidget(card);
     return section;
 }
