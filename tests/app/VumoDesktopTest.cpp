@@ -137,6 +137,7 @@ TEST_F(VumoDesktopTest, itsTrayIconDictationAndPopover)
     ASSERT_TRUE(vumo.waitForLine(readyLine)) << vumo.context();
     // Then the application the user dictates into, in front of the onboarding window that the program
     // opens at launch here (the keyboards cannot be read).
+    vumo.waitForLaunchWindows();
     PasteTargetProcess target;
     ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
     std::optional<QRect> icon;
@@ -144,12 +145,18 @@ TEST_F(VumoDesktopTest, itsTrayIconDictationAndPopover)
     EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 0);
     EXPECT_EQ(stored(Defaults::standardDomain, Settings::previousFnUsageKey), 2);
 
+    // The user clicks where the text should go.
+    const QString targetWindow = run(QStringLiteral("xdotool"), {"search", "--name", "^Vumo paste target$"}).trimmed();
+    const QString place = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", targetWindow});
+    const auto value = [&](const QString& key) { return place.section(key + '=', 1).section('\n', 0, 0).toInt(); };
+    click(QPoint(value("X") + value("WIDTH") / 2, value("Y") + value("HEIGHT") / 2));
     ASSERT_TRUE(pressHotkey());
     ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started")) << vumo.context();
     QTest::qWait(1500); // the user speaks
     screenshot(QStringLiteral("desktop-recording"));
     ASSERT_TRUE(pressHotkey());
-    ASSERT_TRUE(target.waitForText("Dette er en prøve fra skrivebordet", 15000)) << vumo.context();
+    ASSERT_TRUE(target.waitForText("Dette er en prøve fra skrivebordet", 15000))
+        << "the target holds \"" << target.text().toStdString() << "\"\n" << vumo.context();
     // The history reaches its file shortly after the paste (the settings store writes on a thread).
     std::optional<QList<HistoryStore::Entry>> entries;
     ASSERT_TRUE(QTest::qWaitFor(

@@ -85,8 +85,9 @@ protected:
         vumo = std::make_unique<VumoProcess>(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
         ASSERT_TRUE(vumo->waitForLine("🎙️ [Hotkey] Fallback hotkey registered: Ctrl+Shift+A (toggle)"))
             << vumo->output().toStdString();
-        // After the program, whose onboarding window comes up at launch here (the keyboards cannot be
-        // read): the target is the window the user works in.
+        // After the program's own windows (its onboarding window comes up at launch here, as the
+        // keyboards cannot be read): the target is the window the user works in.
+        vumo->waitForLaunchWindows();
         ASSERT_TRUE(target.start(QStringLiteral(VUMO_PASTE_TARGET), display));
     }
 

@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -65,6 +66,28 @@ public:
     }
     std::string context() { return output().toStdString(); }
 
+    // Waits until the windows a launch opens by itself are on screen and no more come for 0.5 s (the
+    // panel, and the onboarding window with its guidance where setup is not complete), so that a window
+    // started later keeps the focus. False when none came within `ms`. Uses xdotool on $DISPLAY.
+    bool waitForLaunchWindows(int ms = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        qsizetype seen = 0;
+        qint64 steadySince = 0;
+        while (timer.elapsed() < ms) {
+            const qsizetype now = visibleWindows();
+            if (now != seen) {
+                seen = now;
+                steadySince = timer.elapsed();
+            } else if (seen > 0 && timer.elapsed() - steadySince >= 500) {
+                return true;
+            }
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
     // The exit code once it ended by itself within `ms` (nullopt otherwise).
     std::optional<int> waitForExit(int ms = 10000)
     {
@@ -81,6 +104,16 @@ public:
     }
 
 private:
+    // Its windows on screen: the tray icon and the floating panel too.
+    qsizetype visibleWindows() const
+    {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+                     {"search", "--onlyvisible", "--pid", QString::number(m_process.processId()), "--name", "."});
+        search.waitForFinished(3000);
+        return QString::fromUtf8(search.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).size();
+    }
+
     QProcess m_process;
     QString m_lines;
 };
