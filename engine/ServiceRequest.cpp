@@ -15,6 +15,7 @@ public:
     Exchange(QNetworkReply* reply, const ServiceRequest& request, QObject* parent, ServiceRequest::Completion done)
         : QObject(parent)
         , m_reply(reply)
+        , m_expectsBody(request.method != "HEAD")
         , m_maxBytes(request.maxReplyBytes)
         , m_done(std::move(done))
     {
@@ -70,6 +71,9 @@ private:
             reply.errorDescription = ServiceRequest::timedOutDescription();
         } else if (m_stopped == ServiceRequest::Reply::Outcome::tooLarge) {
             reply.outcome = ServiceRequest::Reply::Outcome::tooLarge;
+        } else if (reply.status && !transportFailed && cutShort(*reply.status)) {
+            reply.outcome = ServiceRequest::Reply::Outcome::failed;
+            reply.errorDescription = connectionClosedDescription();
         } else if (reply.status && !transportFailed) {
             reply.outcome = ServiceRequest::Reply::Outcome::response;
         } else {
@@ -81,9 +85,24 @@ private:
         done(reply);
     }
 
+    // Qt may end a reply without an error although fewer bytes came than its Content-Length announced:
+    // when the answer's head was read while Qt still counted itself as sending the request, a close that
+    // follows is taken for the end of a body of unknown length. The body was cut: the connection dropped.
+    bool cutShort(int status) const
+    {
+        if (!m_expectsBody || status == 204 || status == 304)
+            return false;
+        const QVariant announced = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        return announced.isValid() && m_body.size() < announced.toLongLong();
+    }
+
+    // What Qt says when it notices the same drop itself.
+    static QString connectionClosedDescription() { return QStringLiteral("Connection closed"); }
+
     QPointer<QNetworkReply> m_reply;
     QTimer m_timer;
     QByteArray m_body;
+    bool m_expectsBody; // a HEAD reply announces the length of a body it never sends
     qint64 m_maxBytes;
     std::optional<ServiceRequest::Reply::Outcome> m_stopped;
     ServiceRequest::Completion m_done;

@@ -29,7 +29,7 @@ struct ServiceRequest
             response, // an HTTP status arrived and the whole body (within the cap) was read; any status
             timedOut, // `timeout` passed before the reply ended; `status` and `body` may hold what came
             tooLarge, // the body grew past `maxReplyBytes`; reading stopped; `status` is known
-            failed, // no usable HTTP reply: refused, dropped, TLS or protocol failure
+            failed, // no usable HTTP reply: refused, dropped (after the status line too), TLS or protocol failure
         };
         Outcome outcome = Outcome::failed;
         std::optional<int> status; // the HTTP status, when one arrived

@@ -135,6 +135,28 @@ TEST(ServiceRequest, transportFailuresHaveNoStatus)
     }
 }
 
+TEST(ServiceRequest, aBodyCutShortIsADropHoweverQtSeesIt)
+{
+    // The head of the answer arrives while the upload is still going, the close once it is done: Qt
+    // then ends the reply without an error, as if the close ended a body of unknown length.
+    StandInService service;
+    service.script("POST", "/early", {.dropConnection = true, .headersBeforeRequestBody = true});
+    service.script("POST", "/drop", {.dropConnection = true});
+    QNetworkAccessManager network;
+    const QByteArray upload(64 * 1024, 'a'); // Qt sends it in four pieces, each fetched from this thread
+    for (const char* path : {"/early", "/drop"}) {
+        SCOPED_TRACE(path);
+        ServiceRequest request = post(service, path);
+        request.body = upload;
+        const Exchange exchange = run(network, request);
+        EXPECT_EQ(exchange.reply.outcome, Outcome::failed);
+        EXPECT_EQ(exchange.reply.status, 200);
+        EXPECT_EQ(exchange.reply.errorDescription, QStringLiteral("Connection closed"));
+        ASSERT_FALSE(service.requests("POST", path).isEmpty());
+        EXPECT_EQ(service.requests("POST", path).first().body.size(), upload.size());
+    }
+}
+
 TEST(ServiceRequest, readsNoMoreThanTheCap)
 {
     StandInService service;

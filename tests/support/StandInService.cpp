@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -44,7 +45,9 @@ struct StandInService::State
 
     void handle(const httplib::Request& in, httplib::Response& out, const httplib::ContentReader* reader);
     Request record(const httplib::Request& in, const httplib::ContentReader* reader);
-    void respond(const Answer& answer, httplib::Response& out);
+    // `beforeDrop` runs after the head of a dropped answer went out, before the connection closes.
+    void respond(const Answer& answer, httplib::Response& out, std::function<void()> beforeDrop);
+    std::function<void()> bodyReader(const httplib::ContentReader& reader, qsizetype index);
     bool waitFor(std::chrono::milliseconds delay, bool untilReleased); // false when stopping
 };
 
@@ -81,16 +84,22 @@ StandInService::Request StandInService::State::record(const httplib::Request& in
 void StandInService::State::handle(const httplib::Request& in, httplib::Response& out,
                                    const httplib::ContentReader* reader)
 {
-    Request request = record(in, reader);
-    // Answers go out exactly as scripted: cpp-httplib would otherwise gzip JSON and text for a client
-    // that accepts it (Qt does), and hold back a never-ending body in its compressor.
-    const_cast<httplib::Request&>(in).headers.erase("Accept-Encoding");
     std::optional<Answer> answer;
     {
         std::lock_guard lock(mutex);
-        const auto found = scripts.find({request.method, request.path});
+        const auto found = scripts.find({bytes(in.method), bytes(in.path)});
         if (found != scripts.end())
             answer = found->second;
+    }
+    const bool bodyAfterHead = answer && answer->dropConnection && answer->headersBeforeRequestBody && reader;
+    Request request = record(in, bodyAfterHead ? nullptr : reader);
+    // Answers go out exactly as scripted: cpp-httplib would otherwise gzip JSON and text for a client
+    // that accepts it (Qt does), and hold back a never-ending body in its compressor.
+    const_cast<httplib::Request&>(in).headers.erase("Accept-Encoding");
+    qsizetype index = 0;
+    {
+        std::lock_guard lock(mutex);
+        index = requests.size();
         requests.append(std::move(request));
     }
     if (!answer) {
@@ -102,7 +111,22 @@ void StandInService::State::handle(const httplib::Request& in, httplib::Response
         out.status = 503;
         return;
     }
-    respond(*answer, out);
+    respond(*answer, out, bodyAfterHead ? bodyReader(*reader, index) : nullptr);
+}
+
+std::function<void()> StandInService::State::bodyReader(const httplib::ContentReader& reader, qsizetype index)
+{
+    // The copy outlives this handler's frame but not the connection: it reads the connection's stream,
+    // which cpp-httplib keeps until the answer is written.
+    return [this, reader, index] {
+        QByteArray body;
+        reader([&](const char* data, size_t size) {
+            body.append(data, qsizetype(size));
+            return true;
+        });
+        std::lock_guard lock(mutex);
+        requests[index].body = body;
+    };
 }
 
 bool StandInService::State::waitFor(std::chrono::milliseconds delay, bool untilReleased)
@@ -115,15 +139,20 @@ bool StandInService::State::waitFor(std::chrono::milliseconds delay, bool untilR
     return !stopping;
 }
 
-void StandInService::State::respond(const Answer& answer, httplib::Response& out)
+void StandInService::State::respond(const Answer& answer, httplib::Response& out, std::function<void()> beforeDrop)
 {
     out.status = answer.status;
     for (const auto& [name, value] : answer.headers)
         out.set_header(text(name), text(value));
     const std::string contentType = text(answer.contentType);
     if (answer.dropConnection) {
-        // A provider that fails before its first byte makes cpp-httplib close the connection.
-        out.set_content_provider(1000, contentType, [](size_t, size_t, httplib::DataSink&) { return false; });
+        // A provider that fails before its first byte makes cpp-httplib close the connection; it is
+        // first asked for a byte after the head went out.
+        out.set_content_provider(1000, contentType, [beforeDrop](size_t, size_t, httplib::DataSink&) {
+            if (beforeDrop)
+                beforeDrop();
+            return false;
+        });
     } else if (answer.endlessBody) {
         out.set_chunked_content_provider(contentType, [this](size_t, httplib::DataSink& sink) {
             static const std::string piece(4096, 'x');

@@ -30,6 +30,10 @@ public:
         std::chrono::milliseconds delay{0}; // before the status line is sent
         bool holdUntilReleased = false; // wait for release() before answering (after `delay`)
         bool dropConnection = false; // send the status line and headers, then close: no body
+        // With dropConnection: the status line and headers go out as soon as the request's head is in,
+        // while the client may still be uploading; then the request body is taken in whole (and recorded),
+        // then the connection closes. A server that turns an upload away early does this.
+        bool headersBeforeRequestBody = false;
         bool endlessBody = false; // a chunked body that never ends (until the client leaves)
         qint64 bodyBytes = 0; // > 0: a body of this many bytes ('x'), sent in pieces
         QList<QPair<QByteArray, QByteArray>> headers{}; // extra response headers
