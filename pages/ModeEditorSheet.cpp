@@ -4,15 +4,15 @@
 #include "app/shell/Palette.h"
 #include "engine/HorizontalTrim.h"
 #include "pages/CircleIconButton.h"
+#include "pages/FieldBox.h"
 #include "pages/IconTile.h"
 #include "pages/PageParts.h"
 #include "pages/PlainButton.h"
-#include "pages/PrimaryButton.h"
+#include "pages/RoundedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QUuid>
@@ -24,34 +24,13 @@ using PageParts::faded;
 namespace {
 
 // The rounded, lightly filled box behind the editor's text fields.
-class FieldBackground final : public QWidget
+FieldBox* fieldBox(QWidget* field, int padding, QWidget* parent)
 {
-public:
-    FieldBackground(QWidget* field, int padding, QWidget* parent)
-        : QWidget(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(padding, padding, padding, padding);
-        field->setParent(this);
-        layout->addWidget(field);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(Palette::mutedFill(), 1.0));
-        painter.setBrush(faded(Palette::mutedFill(), 0.5));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    }
-};
-
-void clearBackground(QWidget* widget)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    widget->setPalette(palette);
+    auto* box = new FieldBox({faded(Palette::mutedFill(), 0.5), Palette::mutedFill(), 10, padding}, parent);
+    field->setParent(box);
+    clearFieldBackground(field);
+    box->body()->addWidget(field);
+    return box;
 }
 
 QVBoxLayout* group(QVBoxLayout* form, const QString& caption, QWidget* parent)
@@ -182,9 +161,8 @@ QWidget* ModeEditorSheet::makeForm()
     m_name->setFrame(false);
     m_name->setFont(Fonts::text(14));
     m_name->setPlaceholderText(u"e.g. Email Writer"_s);
-    clearBackground(m_name);
     connect(m_name, &QLineEdit::textChanged, this, &ModeEditorSheet::updateValidity);
-    group(form, u"Name"_s, content)->addWidget(new FieldBackground(m_name, 10, content));
+    group(form, u"Name"_s, content)->addWidget(fieldBox(m_name, 10, content));
 
     // Twelve 32 px tiles need 472 px with 8 px gaps; the form has 440 at most, so the gaps share what
     // is left evenly (about 5 px) and every tile stays whole.
@@ -202,15 +180,12 @@ QWidget* ModeEditorSheet::makeForm()
     selectIcon(m_selectedIcon);
 
     m_systemPrompt = new QPlainTextEdit();
-    m_systemPrompt->setFrameShape(QFrame::NoFrame);
     m_systemPrompt->setFont(Fonts::text(13));
     m_systemPrompt->setMinimumHeight(120);
     m_systemPrompt->document()->setDocumentMargin(0);
-    clearBackground(m_systemPrompt);
-    m_systemPrompt->viewport()->setAutoFillBackground(false);
     connect(m_systemPrompt, &QPlainTextEdit::textChanged, this, &ModeEditorSheet::updateValidity);
     QVBoxLayout* prompt = group(form, u"System Prompt"_s, content);
-    prompt->addWidget(new FieldBackground(m_systemPrompt, 8, content));
+    prompt->addWidget(fieldBox(m_systemPrompt, 8, content));
     prompt->addWidget(PageParts::label(u"Describe how the AI should process your dictated text."_s, Fonts::text(11),
                                        faded(Palette::textSecondary(), 0.7), content));
     form->addStretch(1);
@@ -234,7 +209,11 @@ QWidget* ModeEditorSheet::makeFooter()
     connect(cancelButton, &QAbstractButton::clicked, this, &ModeEditorSheet::cancel);
     layout->addWidget(cancelButton);
 
-    m_primary = new PrimaryButton(mode ? u"Save"_s : u"Create"_s, footer);
+    RoundedButton::Look primaryLook = RoundedButton::accentLook(Fonts::text(13, QFont::DemiBold));
+    primaryLook.radius = 8;
+    primaryLook.horizontalPadding = 20;
+    primaryLook.verticalPadding = 8;
+    m_primary = new RoundedButton(mode ? u"Save"_s : u"Create"_s, primaryLook, footer);
     connect(m_primary, &QAbstractButton::clicked, this, &ModeEditorSheet::save);
     layout->addWidget(m_primary);
     return footer;

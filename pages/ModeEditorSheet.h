@@ -9,9 +9,9 @@
 #include <optional>
 
 class IconTile;
-class PrimaryButton;
 class QLineEdit;
 class QPlainTextEdit;
+class RoundedButton;
 
 // The sheet in which the user creates a custom mode (no mode given) or edits one. It hands the finished
 // mode to `onSave` once and closes; it stores nothing itself. Window-modal over its parent's window;
@@ -63,5 +63,5 @@ private:
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_systemPrompt = nullptr;
     QList<IconTile*> m_tiles;
-    PrimaryButton* m_primary = nullptr;
+    RoundedButton* m_primary = nullptr;
 };

@@ -5,8 +5,8 @@
 #include <QFont>
 
 // A borderless button: an optional leading symbol and a text, centred on a rounded rectangle whose
-// fill follows the enabled state. The Dictionary page's Add, the Snippets page's Add Snippet and the
-// snippet editor's buttons.
+// fill follows the enabled state. The Dictionary page's Add, the Snippets page's Add Snippet, the
+// snippet editor's buttons and the mode editor's main button.
 class RoundedButton : public QAbstractButton
 {
     Q_OBJECT

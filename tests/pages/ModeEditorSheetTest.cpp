@@ -1,7 +1,7 @@
 #include "pages/ModeEditorSheet.h"
 
 #include "pages/IconTile.h"
-#include "pages/PrimaryButton.h"
+#include "pages/RoundedButton.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
@@ -40,7 +40,7 @@ protected:
 
     QLineEdit* nameField() const { return sheet->findChild<QLineEdit*>(); }
     QPlainTextEdit* promptField() const { return sheet->findChild<QPlainTextEdit*>(); }
-    PrimaryButton* primary() const { return sheet->findChild<PrimaryButton*>(); }
+    RoundedButton* primary() const { return sheet->findChild<RoundedButton*>(); }
     QStringList selectedTiles() const
     {
         QStringList names;

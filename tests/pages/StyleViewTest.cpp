@@ -2,7 +2,7 @@
 
 #include "pages/IconTile.h"
 #include "pages/ModeEditorSheet.h"
-#include "pages/PrimaryButton.h"
+#include "pages/RoundedButton.h"
 #include "pages/ToggleSwitch.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/pages/PageTestData.h"
@@ -101,7 +101,7 @@ TEST_F(StyleViewTest, addSelectEditAndDeleteThroughTheEditor)
     EXPECT_FALSE(sheet->mode);
     QTest::keyClicks(sheet->findChild<QLineEdit*>(), "Slack");
     QTest::keyClicks(sheet->findChild<QPlainTextEdit*>(), "Kort og uformelt.");
-    click(sheet->findChild<PrimaryButton*>());
+    click(sheet->findChild<RoundedButton*>());
     EXPECT_FALSE(page->presentedSheet());
 
     ASSERT_EQ(page->model().customModes().size(), 1);
@@ -121,7 +121,7 @@ TEST_F(StyleViewTest, addSelectEditAndDeleteThroughTheEditor)
     EXPECT_EQ(sheet->mode, added);
     sheet->findChild<QLineEdit*>()->selectAll();
     QTest::keyClicks(sheet->findChild<QLineEdit*>(), "Chat");
-    click(sheet->findChild<PrimaryButton*>());
+    click(sheet->findChild<RoundedButton*>());
     EXPECT_EQ(settings.pageCustomModes()->value(0).name, "Chat");
     EXPECT_EQ(settings.pageCustomModes()->value(0).id, added.id);
     EXPECT_TRUE(shownTexts(*page).contains("Active: Chat"));
