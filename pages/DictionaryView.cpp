@@ -119,16 +119,13 @@ QWidget* DictionaryView::makeAddRow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
 
-    auto* box = new FieldBox({Qt::white, Palette::mutedFill(), 10, 10}, row);
-    m_addField = new QLineEdit(box);
+    m_addField = new QLineEdit();
     m_addField->setFrame(false);
     m_addField->setFont(Fonts::text(14));
     fitToOneLine(m_addField);
     m_addField->setPlaceholderText(u"Add a new word..."_s);
     m_addField->setAccessibleName(u"Add a new word..."_s);
-    clearFieldBackground(m_addField);
-    box->body()->addWidget(m_addField);
-    layout->addWidget(box, 1);
+    layout->addWidget(FieldBox::around(m_addField, {Qt::white, Palette::mutedFill(), 10, 10}, row), 1);
     connect(m_addField, &QLineEdit::textChanged, this, &DictionaryView::updateAddButton);
     connect(m_addField, &QLineEdit::returnPressed, this, &DictionaryView::addWord);
 

@@ -15,6 +15,15 @@ FieldBox::FieldBox(Look look, QWidget* parent)
     m_body->setSpacing(0);
 }
 
+FieldBox* FieldBox::around(QWidget* field, Look look, QWidget* parent)
+{
+    auto* box = new FieldBox(std::move(look), parent);
+    field->setParent(box);
+    clearFieldBackground(field);
+    box->body()->addWidget(field);
+    return box;
+}
+
 void FieldBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

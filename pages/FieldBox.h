@@ -22,6 +22,8 @@ public:
     };
 
     explicit FieldBox(Look look, QWidget* parent = nullptr);
+    // A new box holding `field`, whose own background and frame go (clearFieldBackground).
+    static FieldBox* around(QWidget* field, Look look, QWidget* parent = nullptr);
 
     QHBoxLayout* body() const { return m_body; }
     const Look& look() const { return m_look; }

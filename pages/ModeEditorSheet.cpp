@@ -26,11 +26,7 @@ namespace {
 // The rounded, lightly filled box behind the editor's text fields.
 FieldBox* fieldBox(QWidget* field, int padding, QWidget* parent)
 {
-    auto* box = new FieldBox({faded(Palette::mutedFill(), 0.5), Palette::mutedFill(), 10, padding}, parent);
-    field->setParent(box);
-    clearFieldBackground(field);
-    box->body()->addWidget(field);
-    return box;
+    return FieldBox::around(field, {faded(Palette::mutedFill(), 0.5), Palette::mutedFill(), 10, padding}, parent);
 }
 
 QVBoxLayout* group(QVBoxLayout* form, const QString& caption, QWidget* parent)

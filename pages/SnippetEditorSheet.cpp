@@ -40,11 +40,8 @@ void addGroup(QVBoxLayout* sheet, const QString& caption, QWidget* field, int pa
     auto* layout = new QVBoxLayout();
     layout->setSpacing(6);
     layout->addWidget(PageParts::label(caption, Fonts::text(12, QFont::Medium), Palette::textSecondary(), parent));
-    auto* box = new FieldBox({Palette::pageBackground(), Palette::mutedFill(), 10, padding}, parent);
-    field->setParent(box);
-    clearFieldBackground(field);
-    box->body()->addWidget(field);
-    layout->addWidget(box, stretch);
+    layout->addWidget(FieldBox::around(field, {Palette::pageBackground(), Palette::mutedFill(), 10, padding}, parent),
+                      stretch);
     sheet->addLayout(layout, stretch);
 }
 
