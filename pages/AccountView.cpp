@@ -248,13 +248,7 @@ QWidget* AccountView::buildSignedOut()
 
 QWidget* AccountView::accountSectionHeader(const QString& systemImage, const QString& title)
 {
-    auto* header = new QWidget;
-    QHBoxLayout* layout = row(8);
-    header->setLayout(layout);
-    layout->addWidget(PageParts::symbol(systemImage, 14, Palette::accent()));
-    layout->addWidget(PageParts::label(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary()));
-    layout->addStretch();
-    return header;
+    return PageParts::sectionHeader(systemImage, title);
 }
 
 QWidget* AccountView::profileCard()

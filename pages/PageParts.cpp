@@ -97,6 +97,18 @@ QLabel* pageTitle(const QString& text, QWidget* parent)
     return label(text, Fonts::rounded(24), Palette::textPrimary(), parent);
 }
 
+QWidget* sectionHeader(const QString& symbol, const QString& title, QWidget* parent)
+{
+    auto* header = new QWidget(parent);
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    row->addWidget(PageParts::symbol(symbol, 14, Palette::accent(), header));
+    row->addWidget(label(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), header));
+    row->addStretch();
+    return header;
+}
+
 void replaceSection(QVBoxLayout* page, QWidget*& current, QWidget* next)
 {
     int index = page->count() - 1; // above the closing stretch

@@ -29,6 +29,9 @@ QScrollArea* verticalScroll(QWidget* content, QWidget* parent);
 QVBoxLayout* pageColumn(QWidget* page, int spacing);
 // A page's title: rounded 24 px in Palette::textPrimary.
 QLabel* pageTitle(const QString& text, QWidget* parent = nullptr);
+// A card's heading: `symbol` (14 px, Palette::accent) and `title` (semibold 16 px, Palette::textPrimary),
+// 8 apart, at the leading edge.
+QWidget* sectionHeader(const QString& symbol, const QString& title, QWidget* parent = nullptr);
 // Puts `next` where `current` was, or above the closing stretch of `page` the first time, and makes it
 // current. The old widget is deleted later: the click that asked for the change may come from inside it.
 void replaceSection(QVBoxLayout* page, QWidget*& current, QWidget* next);

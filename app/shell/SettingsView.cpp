@@ -28,9 +28,7 @@ Chip::Look primaryChipLook(bool primary)
     look.font = Fonts::text(12, primary ? QFont::DemiBold : QFont::Normal);
     look.textColour = primary ? Palette::accent() : Palette::textSecondary();
     look.fill = primary ? Palette::accentLight() : Palette::mutedFill();
-    QColor stroke = Palette::accent();
-    stroke.setAlphaF(0.3f);
-    look.stroke = primary ? stroke : QColor(Qt::transparent);
+    look.stroke = primary ? PageParts::faded(Palette::accent(), 0.3) : QColor(Qt::transparent);
     look.horizontalPadding = 12;
     look.verticalPadding = 6;
     return look;
@@ -62,6 +60,18 @@ Chip::Look openSettingsLook()
     return look;
 }
 
+// A line of the About card: `caption` at the leading edge, `value` at the trailing one.
+QWidget* aboutRow(const QString& caption, QLabel* value)
+{
+    auto* row = new QWidget();
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(PageParts::label(caption, Fonts::text(13), Palette::textSecondary(), row));
+    line->addStretch();
+    line->addWidget(value);
+    return row;
+}
+
 QHBoxLayout* chipRow(QVBoxLayout* into)
 {
     auto* row = new QHBoxLayout();
@@ -82,12 +92,7 @@ SettingsView::SettingsView(Collaborators with, QWidget* parent)
     m_refreshTimer.setInterval(refreshIntervalMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &SettingsView::refreshPermissions);
 
-    QVBoxLayout* stack = PageParts::pageColumn(this, 24);
-    stack->addWidget(PageParts::pageTitle(QStringLiteral("Settings")));
-    stack->addWidget(languageCard());
-    stack->addWidget(permissionsCard());
-    stack->addWidget(aboutCard());
-    stack->addStretch();
+    contentStack(PageParts::pageColumn(this, 24));
     showAll();
 }
 
@@ -163,6 +168,15 @@ void SettingsView::openAccessibilitySettings()
         GuidanceDialog::showGuidance(*guidance, this);
 }
 
+void SettingsView::contentStack(QVBoxLayout* stack)
+{
+    stack->addWidget(PageParts::pageTitle(QStringLiteral("Settings")));
+    stack->addWidget(languageCard());
+    stack->addWidget(permissionsCard());
+    stack->addWidget(aboutCard());
+    stack->addStretch();
+}
+
 Card* SettingsView::settingsCard()
 {
     auto* card = new Card(14, 18);
@@ -173,14 +187,7 @@ Card* SettingsView::settingsCard()
 
 QWidget* SettingsView::sectionHeader(const QString& symbol, const QString& title)
 {
-    auto* header = new QWidget();
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(PageParts::symbol(symbol, 14, Palette::accent(), header));
-    row->addWidget(PageParts::label(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), header));
-    row->addStretch();
-    return header;
+    return PageParts::sectionHeader(symbol, title);
 }
 
 QWidget* SettingsView::languageCard()
@@ -306,28 +313,16 @@ QWidget* SettingsView::aboutCard()
 
 QWidget* SettingsView::versionRow()
 {
-    auto* row = new QWidget();
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(PageParts::label(QStringLiteral("Version"), Fonts::text(13), Palette::textSecondary(), row));
-    line->addStretch();
-    auto* version = PageParts::label(versionText(), Fonts::text(13, QFont::Medium), Palette::textPrimary(), row);
+    QLabel* version = PageParts::label(versionText(), Fonts::text(13, QFont::Medium), Palette::textPrimary());
     version->setObjectName(QStringLiteral("version"));
-    line->addWidget(version);
-    return row;
+    return aboutRow(QStringLiteral("Version"), version);
 }
 
 QWidget* SettingsView::deviceIdRow()
 {
-    auto* row = new QWidget();
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(PageParts::label(QStringLiteral("Device ID"), Fonts::text(13), Palette::textSecondary(), row));
-    line->addStretch();
-    m_deviceId = PageParts::label(QString(), Fonts::monospaced(11), Palette::textSecondary(), row);
+    m_deviceId = PageParts::label(QString(), Fonts::monospaced(11), Palette::textSecondary());
     m_deviceId->setObjectName(QStringLiteral("deviceId"));
     m_deviceId->setMaximumWidth(deviceIdMaxWidth);
     m_deviceId->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    line->addWidget(m_deviceId);
-    return row;
+    return aboutRow(QStringLiteral("Device ID"), m_deviceId);
 }

@@ -69,6 +69,7 @@ private:
     };
 
     void reload();
+    void contentStack(QVBoxLayout* stack);
     QWidget* languageCard();
     QWidget* permissionsCard();
     QWidget* aboutCard();
