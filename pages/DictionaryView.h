@@ -1,21 +1,16 @@
 #pragma once
 
 #include "pages/DictionaryViewModel.h"
+#include "pages/ListParts.h"
 
-#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
-
-class LearnedWordsCard;
 class ListPageHeader;
 class QLineEdit;
 class QVBoxLayout;
 class RoundedButton;
 class SearchField;
-class Settings;
-class SyncManager;
 
 // The Dictionary page: the personal dictionary with its add field, the search from six words, the list
 // sorted by code point and the learned words by language. Every change is stored at once and pushed
@@ -26,13 +21,7 @@ class DictionaryView : public QWidget
     Q_OBJECT
 
 public:
-    struct Collaborators
-    {
-        Settings& settings;
-        SyncManager& sync;
-        std::function<bool()> isLoggedIn; // AuthManager::isLoggedIn, read on showing and after each save
-        QLocale locale = QLocale::system();
-    };
+    using Collaborators = ListParts::PageCollaborators;
 
     explicit DictionaryView(Collaborators with, QWidget* parent = nullptr);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 
@@ -11,10 +12,19 @@ class ListPageHeader;
 class QVBoxLayout;
 class QWidget;
 class SearchField;
+class Settings;
 class SyncManager;
 
 // Pieces of the Dictionary and Snippets pages, which are built alike. Main thread unless stated.
 namespace ListParts {
+
+struct PageCollaborators
+{
+    Settings& settings;
+    SyncManager& sync;
+    std::function<bool()> isLoggedIn; // AuthManager::isLoggedIn, read on showing and after each save
+    QLocale locale = QLocale::system(); // of the list's order and search
+};
 
 struct PageFrame
 {

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "pages/ListParts.h"
 #include "pages/SnippetsViewModel.h"
 
-#include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class ListPageHeader;
 class QLineEdit;
 class QVBoxLayout;
 class SearchField;
-class Settings;
 class SnippetEditorSheet;
-class SyncManager;
 
 // The Snippets page: the snippets sorted by trigger in the user's locale, the search from six snippets,
 // and adding, editing (in SnippetEditorSheet) and deleting. Every change is stored at once and pushed
@@ -27,13 +24,7 @@ class SnippetsView : public QWidget
     Q_OBJECT
 
 public:
-    struct Collaborators
-    {
-        Settings& settings;
-        SyncManager& sync;
-        std::function<bool()> isLoggedIn; // AuthManager::isLoggedIn, read on showing and after each save
-        QLocale locale = QLocale::system();
-    };
+    using Collaborators = ListParts::PageCollaborators;
 
     explicit SnippetsView(Collaborators with, QWidget* parent = nullptr);
 

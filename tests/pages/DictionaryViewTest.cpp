@@ -3,9 +3,9 @@
 #include "pages/LearnedWordsCard.h"
 #include "pages/ListPageHeader.h"
 #include "pages/RoundedButton.h"
-#include "tests/pages/ListPageRig.h"
 #include "tests/pages/ListTestData.h"
 #include "tests/pages/PageProbe.h"
+#include "tests/pages/SyncRig.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 
@@ -25,13 +25,12 @@ namespace {
 
 const QByteArray dictionaryPath = SyncManager::dictionaryPath;
 
-class DictionaryViewTest : public testing::Test, protected ListPageRig
+class DictionaryViewTest : public testing::Test, protected SyncRig
 {
 protected:
     std::unique_ptr<DictionaryView> makePage(QSize size = {700, 800})
     {
-        auto page = std::make_unique<DictionaryView>(DictionaryView::Collaborators{
-            settings, sync, [this] { return loggedIn; }, QLocale(QLocale::NorwegianBokmal, QLocale::Norway)});
+        auto page = std::make_unique<DictionaryView>(listPage());
         page->resize(size);
         return page;
     }
@@ -53,15 +52,7 @@ protected:
         return words;
     }
 
-    static void removeRow(DictionaryView& page, const QString& word)
-    {
-        QWidget* row = waitForRow(page, "word", word);
-        ASSERT_TRUE(row) << word.toStdString();
-        QAbstractButton* remove = button(*row, "Remove");
-        ASSERT_TRUE(remove);
-        QTest::mouseClick(remove, Qt::LeftButton);
-        settle();
-    }
+    static void removeRow(DictionaryView& page, const QString& word) { clickInRow(page, "word", word, "Remove"); }
 
     static RoundedButton* addButton(DictionaryView& page) { return qobject_cast<RoundedButton*>(button(page, "Add")); }
 

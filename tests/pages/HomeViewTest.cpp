@@ -3,14 +3,12 @@
 #include "account/SyncManager.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/pages/PageTestData.h"
+#include "tests/pages/SyncRig.h"
 #include "tests/support/FakePasteboard.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/StandInService.h"
-#include "tests/support/TestSettings.h"
 
 #include <QMenu>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -20,7 +18,7 @@ using namespace PageProbe;
 
 namespace {
 
-class HomeViewTest : public testing::Test, protected TestSettings
+class HomeViewTest : public testing::Test, protected SyncRig
 {
 protected:
     HomeViewTest()
@@ -45,13 +43,6 @@ protected:
         return value ? value->text() : QStringLiteral("<none>");
     }
 
-    HistoryStore history{settings};
-    StandInService service;
-    QNetworkAccessManager network;
-    std::optional<QString> token = QStringLiteral("t1");
-    bool loggedIn = false;
-    SyncManager sync{
-        {settings, history, network, [this] { return token; }, [this] { return loggedIn; }, service.baseUrl()}};
     FakePasteboard pasteboard;
 };
 

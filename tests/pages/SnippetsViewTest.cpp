@@ -3,9 +3,9 @@
 #include "pages/ClampedText.h"
 #include "pages/ListPageHeader.h"
 #include "pages/SnippetEditorSheet.h"
-#include "tests/pages/ListPageRig.h"
 #include "tests/pages/ListTestData.h"
 #include "tests/pages/PageProbe.h"
+#include "tests/pages/SyncRig.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SnippetPrinter.h"
@@ -27,13 +27,12 @@ const QByteArray snippetsPath = SyncManager::snippetsPath;
 const SnippetEntry brb{"B2", "brb", "be right back"};
 const SnippetEntry address{"A1", "my address", "Storgata 12B\n0155 Oslo\nMain Street entrance, 3rd floor"};
 
-class SnippetsViewTest : public testing::Test, protected ListPageRig
+class SnippetsViewTest : public testing::Test, protected SyncRig
 {
 protected:
     std::unique_ptr<SnippetsView> showPage(QSize size = {700, 800})
     {
-        auto page = std::make_unique<SnippetsView>(SnippetsView::Collaborators{
-            settings, sync, [this] { return loggedIn; }, QLocale(QLocale::NorwegianBokmal, QLocale::Norway)});
+        auto page = std::make_unique<SnippetsView>(listPage());
         page->resize(size);
         page->show();
         settle();
@@ -51,12 +50,7 @@ protected:
 
     static void clickRowButton(SnippetsView& page, const QString& id, const QString& name)
     {
-        QWidget* row = waitForRow(page, "snippetId", id);
-        ASSERT_TRUE(row) << id.toStdString();
-        QAbstractButton* found = button(*row, name);
-        ASSERT_TRUE(found);
-        QTest::mouseClick(found, Qt::LeftButton);
-        settle();
+        clickInRow(page, "snippetId", id, name);
     }
 
     static void fill(SnippetEditorSheet& sheet, const QString& trigger, const QString& expansion)

@@ -2,6 +2,7 @@
 
 #include "account/SyncManager.h"
 #include "engine/HistoryStore.h"
+#include "pages/ListParts.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestSettings.h"
@@ -9,11 +10,13 @@
 #include <QNetworkAccessManager>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
-// What the Dictionary and Snippets page tests share: a settings store of their own and the sync against
-// the stand-in service, signed in when `loggedIn` says so.
-struct ListPageRig : TestSettings
+// What the tests of the pages that follow the sync share: a settings store of their own, the history and
+// the sync against the stand-in service, signed in when `loggedIn` says so.
+struct SyncRig : TestSettings
 {
     HistoryStore history{settings};
     StandInService service;
@@ -22,6 +25,12 @@ struct ListPageRig : TestSettings
     bool loggedIn = false;
     SyncManager sync{
         {settings, history, network, [this] { return token; }, [this] { return loggedIn; }, service.baseUrl()}};
+
+    // What the Dictionary and Snippets pages are built with here: this rig's store and sync, Norwegian.
+    ListParts::PageCollaborators listPage()
+    {
+        return {settings, sync, [this] { return loggedIn; }, QLocale(QLocale::NorwegianBokmal, QLocale::Norway)};
+    }
 
     // The visible rows (widgets with `property`), top to bottom on screen.
     static QList<QWidget*> rowsTopToBottom(QWidget& page, const char* property)
@@ -43,5 +52,16 @@ struct ListPageRig : TestSettings
         if (!QTest::qWaitFor([&] { return !PageProbe::withProperty(page, property, value).isEmpty(); }, 2000))
             return nullptr;
         return PageProbe::withProperty(page, property, value).value(0);
+    }
+
+    // Clicks the button named `name` in the row whose `property` is `value`.
+    static void clickInRow(QWidget& page, const char* property, const QString& value, const QString& name)
+    {
+        QWidget* row = waitForRow(page, property, value);
+        ASSERT_TRUE(row) << value.toStdString();
+        QAbstractButton* found = PageProbe::button(*row, name);
+        ASSERT_TRUE(found) << name.toStdString();
+        QTest::mouseClick(found, Qt::LeftButton);
+        PageProbe::settle();
     }
 };
