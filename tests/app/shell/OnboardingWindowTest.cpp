@@ -1,14 +1,13 @@
 #include "app/shell/OnboardingWindowController.h"
 
-#include "app/shell/GuidanceDialog.h"
 #include "app/shell/OnboardingStepCard.h"
+#include "tests/app/shell/GuidanceDialogs.h"
 #include "tests/app/shell/PermissionFakes.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSettings.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -25,18 +24,15 @@ protected:
     void TearDown() override
     {
         m_controller.reset();
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<GuidanceDialog*>(window))
-                delete window;
-        }
+        deleteGuidanceDialogs();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     OnboardingWindowController& controller()
     {
         if (!m_controller)
-            m_controller = std::make_unique<OnboardingWindowController>(OnboardingWindowController::Collaborators{
-                {permissions, listener, tap, microphone, clock}, store.settings});
+            m_controller = std::make_unique<OnboardingWindowController>(
+                OnboardingWindowController::Collaborators{steps(), store.settings});
         return *m_controller;
     }
     OnboardingView& shown()
@@ -55,15 +51,6 @@ protected:
         QCoreApplication::processEvents();
     }
     QAbstractButton* button(int step) { return controller().window()->stepCard(step)->button(); }
-    QList<GuidanceDialog*> dialogs()
-    {
-        QList<GuidanceDialog*> found;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<GuidanceDialog*>(window); dialog && dialog->isVisible())
-                found.append(dialog);
-        }
-        return found;
-    }
     QString dialogText(GuidanceDialog* dialog) { return dialog->findChild<QLabel*>()->text(); }
 
     TestSettings store;
@@ -145,23 +132,23 @@ TEST_F(OnboardingWindowTest, withoutInputAccessTheGuidanceShowsAtOnceAndOnThePre
 {
     permissions.trusted = false;
     shown();
-    ASSERT_EQ(dialogs().size(), 1) << "when the window comes on screen";
-    EXPECT_TRUE(dialogText(dialogs().at(0)).contains(permissions.howToGrant()));
-    delete dialogs().at(0);
+    ASSERT_EQ(shownGuidanceDialogs().size(), 1) << "when the window comes on screen";
+    EXPECT_TRUE(dialogText(shownGuidanceDialogs().at(0)).contains(permissions.howToGrant()));
+    delete shownGuidanceDialogs().at(0);
 
     QTest::mouseClick(button(1), Qt::LeftButton);
-    EXPECT_EQ(dialogs().size(), 1);
+    EXPECT_EQ(shownGuidanceDialogs().size(), 1);
 }
 
 TEST_F(OnboardingWindowTest, theFnKeyButtonExplainsTheFallbackAndTheSetting)
 {
     startKeyTap(false);
     shown();
-    EXPECT_TRUE(dialogs().isEmpty()) << "input access needs no guidance";
+    EXPECT_TRUE(shownGuidanceDialogs().isEmpty()) << "input access needs no guidance";
     QTest::mouseClick(button(2), Qt::LeftButton);
-    ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_EQ(dialogText(dialogs().at(0)), OnboardingSteps::fnKeyGuidance(store.settings).text);
-    EXPECT_EQ(dialogs().at(0)->copyButton(), nullptr);
+    ASSERT_EQ(shownGuidanceDialogs().size(), 1);
+    EXPECT_EQ(dialogText(shownGuidanceDialogs().at(0)), OnboardingSteps::fnKeyGuidance(store.settings).text);
+    EXPECT_EQ(shownGuidanceDialogs().at(0)->copyButton(), nullptr);
 }
 
 TEST_F(OnboardingWindowTest, everythingGrantedAtLaunchShowsAllSetAndCompletesTwoSecondsLater)
@@ -204,7 +191,7 @@ TEST_F(OnboardingWindowTest, screenshots)
 {
     permissions.trusted = false;
     OnboardingView& window = shown();
-    for (GuidanceDialog* dialog : dialogs())
+    for (GuidanceDialog* dialog : shownGuidanceDialogs())
         delete dialog;
     EXPECT_FALSE(saveScreenshot(window, "onboarding-first-step").isEmpty());
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/OnboardingSteps.h"
+#include "app/shell/PermissionStatus.h"
 #include "engine/HotkeyListener.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeGlobalHotkey.h"
@@ -8,7 +9,8 @@
 #include "tests/support/FakeMicrophoneAccess.h"
 #include "tests/support/FakePermissions.h"
 
-// What the onboarding steps check, faked, with a real hotkey listener on the fake key tap.
+// What the onboarding steps and the Settings page check, faked, with a real hotkey listener on the fake
+// key tap.
 struct PermissionFakes
 {
     FakePermissions permissions;
@@ -19,6 +21,7 @@ struct PermissionFakes
     HotkeyListener listener{{permissions, tap, hotkey, clock}};
 
     OnboardingSteps::Collaborators steps() { return {permissions, listener, tap, microphone, clock}; }
+    PermissionStatus::Collaborators status() { return {permissions, microphone, listener}; }
     // The key tap runs, on keyboards that report the Fn key or not.
     void startKeyTap(bool keyboardHasFn = true)
     {

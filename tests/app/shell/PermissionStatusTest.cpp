@@ -1,36 +1,16 @@
 #include "app/shell/PermissionStatus.h"
 
-#include "engine/HotkeyListener.h"
 #include "engine/Log.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeGlobalHotkey.h"
-#include "tests/support/FakeKeyEventTap.h"
-#include "tests/support/FakeMicrophoneAccess.h"
-#include "tests/support/FakePermissions.h"
+#include "tests/app/shell/PermissionFakes.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Rig
-{
-    FakePermissions permissions;
-    FakeMicrophoneAccess microphone;
-    FakeKeyEventTap tap;
-    FakeGlobalHotkey hotkey;
-    FakeClock clock;
-    HotkeyListener listener{{permissions, tap, hotkey, clock}};
-    PermissionStatus::Collaborators with() { return {permissions, microphone, listener}; }
-};
-
-} // namespace
-
 TEST(PermissionStatus, startsFromTheChecksAndOnlyReadsTheFnListener)
 {
-    Rig rig;
+    PermissionFakes rig;
     rig.permissions.trusted = true;
     rig.microphone.current = MicrophoneAccess::Status::authorized;
-    PermissionStatus status(rig.with());
+    PermissionStatus status(rig.status());
     EXPECT_TRUE(status.hasAccessibility());
     EXPECT_TRUE(status.hasMicrophone());
     EXPECT_FALSE(status.hasFnHotkey());
@@ -39,10 +19,10 @@ TEST(PermissionStatus, startsFromTheChecksAndOnlyReadsTheFnListener)
 
 TEST(PermissionStatus, onlyAnAuthorizedMicrophoneCounts)
 {
-    Rig rig;
+    PermissionFakes rig;
     for (const auto microphone : {MicrophoneAccess::Status::notDetermined, MicrophoneAccess::Status::denied}) {
         rig.microphone.current = microphone;
-        PermissionStatus status(rig.with());
+        PermissionStatus status(rig.status());
         EXPECT_FALSE(status.hasMicrophone());
         status.refresh();
         EXPECT_FALSE(status.hasMicrophone());
@@ -52,9 +32,9 @@ TEST(PermissionStatus, onlyAnAuthorizedMicrophoneCounts)
 TEST(PermissionStatus, grantingAccessibilityStartsTheFnListenerOnTheSameRefresh)
 {
     LogCapture log;
-    Rig rig;
+    PermissionFakes rig;
     rig.permissions.trusted = false;
-    PermissionStatus status(rig.with());
+    PermissionStatus status(rig.status());
     status.refresh();
     status.refresh();
     EXPECT_FALSE(status.hasAccessibility());
@@ -75,9 +55,9 @@ TEST(PermissionStatus, grantingAccessibilityStartsTheFnListenerOnTheSameRefresh)
 
 TEST(PermissionStatus, aTapThatCannotStartKeepsTheFnRowOpenAndIsRetried)
 {
-    Rig rig;
+    PermissionFakes rig;
     rig.tap.startSucceeds = false;
-    PermissionStatus status(rig.with());
+    PermissionStatus status(rig.status());
     status.refresh();
     EXPECT_TRUE(status.hasAccessibility());
     EXPECT_FALSE(status.hasFnHotkey());

@@ -1,16 +1,11 @@
 #include "app/shell/SettingsView.h"
 
 #include "app/shell/Chip.h"
-#include "app/shell/GuidanceDialog.h"
 #include "app/shell/Palette.h"
 #include "app/shell/PromptAccessibility.h"
-#include "engine/HotkeyListener.h"
 #include "platform/evdev/EvdevPermissions.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeGlobalHotkey.h"
-#include "tests/support/FakeKeyEventTap.h"
-#include "tests/support/FakeMicrophoneAccess.h"
-#include "tests/support/FakePermissions.h"
+#include "tests/app/shell/GuidanceDialogs.h"
+#include "tests/app/shell/PermissionFakes.h"
 #include "tests/support/FakeSystemSettings.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
@@ -26,16 +21,10 @@
 
 namespace {
 
-class SettingsViewTest : public testing::Test
+class SettingsViewTest : public testing::Test, protected PermissionFakes
 {
 protected:
-    void TearDown() override
-    {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (qobject_cast<GuidanceDialog*>(window))
-                delete window;
-        }
-    }
+    void TearDown() override { deleteGuidanceDialogs(); }
 
     SettingsView& view()
     {
@@ -65,24 +54,9 @@ protected:
     }
     bool primaryLook(const QString& code) { return chip("primaryChip_" + code)->look().fill == Palette::accentLight(); }
     QString label(const QString& name) { return view().findChild<QLabel*>(name)->text(); }
-    QList<GuidanceDialog*> dialogs()
-    {
-        QList<GuidanceDialog*> found;
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<GuidanceDialog*>(window); dialog && dialog->isVisible())
-                found.append(dialog);
-        }
-        return found;
-    }
 
     TestSettings store;
-    FakePermissions permissions;
-    FakeMicrophoneAccess microphone;
     FakeSystemSettings systemSettings;
-    FakeKeyEventTap tap;
-    FakeGlobalHotkey hotkey;
-    FakeClock clock;
-    HotkeyListener listener{{permissions, tap, hotkey, clock}};
 
 private:
     std::unique_ptr<SettingsView> m_view;
@@ -186,12 +160,12 @@ TEST_F(SettingsViewTest, openSettingsStartsTheSoundSettingsOrExplainsWhatToCheck
     show();
     click("openSettings_Microphone");
     EXPECT_EQ(systemSettings.microphoneCalls, 1);
-    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_TRUE(shownGuidanceDialogs().isEmpty());
 
     systemSettings.soundSettingsOpen = false;
     click("openSettings_Microphone");
-    ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_EQ(dialogs().at(0)->copyButton(), nullptr) << "nothing to copy";
+    ASSERT_EQ(shownGuidanceDialogs().size(), 1);
+    EXPECT_EQ(shownGuidanceDialogs().at(0)->copyButton(), nullptr) << "nothing to copy";
 }
 
 TEST_F(SettingsViewTest, accessibilityGuidanceCopiesTheCommand)
@@ -200,8 +174,8 @@ TEST_F(SettingsViewTest, accessibilityGuidanceCopiesTheCommand)
     show();
     click("openSettings_Accessibility");
     EXPECT_EQ(systemSettings.accessibilityCalls, 1);
-    ASSERT_EQ(dialogs().size(), 1);
-    GuidanceDialog* dialog = dialogs().at(0);
+    ASSERT_EQ(shownGuidanceDialogs().size(), 1);
+    GuidanceDialog* dialog = shownGuidanceDialogs().at(0);
     EXPECT_TRUE(dialog->findChild<QLabel*>()->text().contains("Join the group."));
     ASSERT_NE(dialog->copyButton(), nullptr);
     QApplication::clipboard()->clear();
@@ -214,13 +188,13 @@ TEST_F(SettingsViewTest, theFnKeyRowPromptsForAccessibilityOnlyWhileItIsMissing)
     permissions.trusted = false;
     show();
     click("openSettings_Fn Key");
-    ASSERT_EQ(dialogs().size(), 1);
-    EXPECT_TRUE(dialogs().at(0)->findChild<QLabel*>()->text().contains(permissions.howToGrant()));
-    delete dialogs().at(0);
+    ASSERT_EQ(shownGuidanceDialogs().size(), 1);
+    EXPECT_TRUE(shownGuidanceDialogs().at(0)->findChild<QLabel*>()->text().contains(permissions.howToGrant()));
+    delete shownGuidanceDialogs().at(0);
 
     permissions.trusted = true;
     promptAccessibility(permissions, &view());
-    EXPECT_TRUE(dialogs().isEmpty());
+    EXPECT_TRUE(shownGuidanceDialogs().isEmpty());
 }
 
 TEST_F(SettingsViewTest, screenshots)
