@@ -3,11 +3,7 @@
 
 #include "app/shell/FloatingBarView.h"
 #include "app/shell/PanelPlacement.h"
-#include "tests/engine/RecordingManagerTestRig.h"
-#include "tests/support/FakeAudioInput.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeCompositor.h"
-#include "tests/support/FakeMouseMonitor.h"
+#include "tests/app/shell/OverlayRig.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -20,9 +16,13 @@ namespace {
 
 using State = RecordingManager::State;
 
-class TwoScreensTest : public testing::Test
+class TwoScreensTest : public testing::Test, protected OverlayRig
 {
 protected:
+    TwoScreensTest()
+        : OverlayRig({640, 400})
+    { }
+
     void SetUp() override
     {
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "run with the offscreen platform's TwoScreens.json";
@@ -41,16 +41,6 @@ protected:
         timer.start();
         return QTest::qWaitFor([&] { return geometry() == frame; }, 3000) ? timer.elapsed() : -1;
     }
-
-    FakeAudioInput input;
-    FakeClock clock;
-    RecordingRig rig{input, clock};
-    FakeMouseMonitor mouse;
-    FakeCompositor compositor;
-    QPoint pointer{640, 400};
-    RecordingOverlayController controller{{[this]() -> RecordingManager& { return rig.manager; },
-                                           [this]() -> AudioLevelProvider& { return rig.levels; }, mouse, compositor,
-                                           [this] { return pointer; }}};
 };
 
 } // namespace

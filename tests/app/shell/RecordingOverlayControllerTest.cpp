@@ -2,11 +2,7 @@
 
 #include "app/shell/FloatingBarView.h"
 #include "app/shell/PanelPlacement.h"
-#include "tests/engine/RecordingManagerTestRig.h"
-#include "tests/support/FakeAudioInput.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeCompositor.h"
-#include "tests/support/FakeMouseMonitor.h"
+#include "tests/app/shell/OverlayRig.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,17 +14,13 @@ namespace {
 
 using State = RecordingManager::State;
 
-class RecordingOverlayControllerTest : public testing::Test
+class RecordingOverlayControllerTest : public testing::Test, protected OverlayRig
 {
 protected:
-    RecordingOverlayController::Collaborators collaborators()
-    {
-        return {[this]() -> RecordingManager& {
-                    ++managerReads;
-                    return rig.manager;
-                },
-                [this]() -> AudioLevelProvider& { return rig.levels; }, mouse, compositor, [this] { return pointer; }};
-    }
+    RecordingOverlayControllerTest()
+        : OverlayRig({10, 10})
+    { }
+
     QRect placed(const QSize& size, int screen = 0) const
     {
         return PanelPlacement::frame(size, QGuiApplication::screens().value(screen)->availableGeometry());
@@ -37,15 +29,6 @@ protected:
     {
         return QTest::qWaitFor([&] { return controller.overlayPanel()->geometry() == frame; }, 3000);
     }
-
-    FakeAudioInput input;
-    FakeClock clock;
-    RecordingRig rig{input, clock};
-    FakeMouseMonitor mouse;
-    FakeCompositor compositor;
-    QPoint pointer{10, 10};
-    int managerReads = 0;
-    RecordingOverlayController controller{collaborators()};
 };
 
 } // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/shell/RecordingOverlayController.h"
+#include "tests/engine/RecordingManagerTestRig.h"
+#include "tests/support/FakeAudioInput.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeCompositor.h"
+#include "tests/support/FakeMouseMonitor.h"
+
+// The floating panel's controller over a recording manager on fakes, with a fake mouse monitor and
+// compositor; the pointer is wherever `pointer` says.
+struct OverlayRig
+{
+    explicit OverlayRig(QPoint pointerAtStart)
+        : pointer(pointerAtStart)
+    { }
+
+    // What the controller is built with; each read of the manager is counted.
+    RecordingOverlayController::Collaborators collaborators()
+    {
+        return {[this]() -> RecordingManager& {
+                    ++managerReads;
+                    return rig.manager;
+                },
+                [this]() -> AudioLevelProvider& { return rig.levels; }, mouse, compositor, [this] { return pointer; }};
+    }
+
+    FakeAudioInput input;
+    FakeClock clock;
+    RecordingRig rig{input, clock};
+    FakeMouseMonitor mouse;
+    FakeCompositor compositor;
+    QPoint pointer;
+    int managerReads = 0;
+    RecordingOverlayController controller{collaborators()};
+};
