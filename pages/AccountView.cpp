@@ -4,7 +4,6 @@
 #include "account/SyncManager.h"
 #include "app/shell/Card.h"
 #include "app/shell/Fonts.h"
-#include "app/shell/Icons.h"
 #include "app/shell/Palette.h"
 #include "app/shell/Spinner.h"
 #include "engine/RelativeTime.h"
