@@ -18,6 +18,7 @@ class SyncManager;
 // Pieces of the Dictionary and Snippets pages, which are built alike. Main thread unless stated.
 namespace ListParts {
 
+// What either page is built with.
 struct PageCollaborators
 {
     Settings& settings;
