@@ -16,6 +16,7 @@ run_suite() {
 }
 
 run_suites() {
+    set -euo pipefail # bash -c starts without the options above: a failing plain suite must end the run
     echo "== plain build =="
     run_suite "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
