@@ -105,6 +105,9 @@ protected:
         VUMO_REQUIRE_SERVICE(!display.isEmpty() && !pulseServer.isEmpty(),
                              "VUMO_TEST_DISPLAY and VUMO_TEST_PULSE_SERVER are not set");
         qputenv("DISPLAY", display.toLocal8Bit()); // for xdotool and xwininfo
+        // Hands off the keyboard and the mouse: nothing an earlier client left pressed counts here.
+        xdotool({"keyup", "Control_L", "Control_R", "Shift_L", "Shift_R", "Alt_L", "Super_L"});
+        xdotool({"mouseup", "1"});
         StandInService::Answer transcript;
         transcript.body = R"({"text":"dette er en prøve fra skrivebordet","detectedLanguage":"no"})";
         service.script("POST", "/api/transcribe", transcript);
@@ -150,6 +153,8 @@ TEST_F(VumoDesktopTest, itsTrayIconDictationAndPopover)
     const QString place = run(QStringLiteral("xdotool"), {"getwindowgeometry", "--shell", targetWindow});
     const auto value = [&](const QString& key) { return place.section(key + '=', 1).section('\n', 0, 0).toInt(); };
     click(QPoint(value("X") + value("WIDTH") / 2, value("Y") + value("HEIGHT") / 2));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return run(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed() == targetWindow; }, 5000));
     ASSERT_TRUE(pressHotkey());
     ASSERT_TRUE(vumo.waitForLine("🎙️ [Flow] Recording started")) << vumo.context();
     QTest::qWait(1500); // the user speaks
