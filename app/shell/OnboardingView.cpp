@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,8 +104,15 @@ void OnboardingView::showEvent(QShowEvent* event)
 void OnboardingView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
-        m_poll.stop();
+    if (event->spontaneous())
+        return;
+    m_poll.stop();
+    // A closed window keeps its state but gives back its native window and backing store (megabytes
+    // of shared memory with the X server) until it is shown again; show() makes new ones.
+    QTimer::singleShot(0, this, [this] {
+        if (isHidden())
+            destroy();
+    });
 }
 
 QString OnboardingView::statusText() const
