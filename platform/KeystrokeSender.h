@@ -12,8 +12,9 @@ public:
     virtual ~KeystrokeSender() = default;
 
     // Sends `shortcut` after releasing every modifier key still held down, since a held Shift or Super
-    // turns it into another shortcut. The keys are found by what they mean in the user's keyboard
-    // layout, whichever group of it is active. Returns false when the key events cannot be made (no
-    // display, no XTest, no key for them); nothing is sent then.
+    // turns it into another shortcut, and once any other key held down is let go (for a while at most),
+    // since the grab of a hotkey still held takes the key events. The keys are found by what they mean
+    // in the user's keyboard layout, whichever group of it is active. Returns false when the key events
+    // cannot be made (no display, no XTest, no key for them); nothing is sent then.
     virtual bool sendPaste(Shortcut shortcut) = 0;
 };

@@ -5,6 +5,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <QElapsedTimer>
+#include <QThread>
+
 #include <algorithm>
 #include <vector>
 
@@ -47,6 +50,7 @@ bool XTestKeystrokeSender::sendPaste(Shortcut shortcut)
     if (!key || std::find(modifiers.begin(), modifiers.end(), 0) != modifiers.end())
         return false;
 
+    waitForHeldKeys();
     releaseHeldModifiers();
     XkbStateRec userState{};
     if (key->group) {
@@ -146,17 +150,40 @@ void XTestKeystrokeSender::followKeyboardMapping()
     }
 }
 
-void XTestKeystrokeSender::releaseHeldModifiers()
+XTestKeystrokeSender::HeldKeys XTestKeystrokeSender::heldKeys() const
 {
     char pressed[32] = {};
     XQueryKeymap(m_display, pressed);
-    XModifierKeymap* modifiers = XGetModifierMapping(m_display);
-    if (!modifiers)
-        return;
-    for (int i = 0; i < 8 * modifiers->max_keypermod; ++i) {
-        const KeyCode key = modifiers->modifiermap[i];
-        if (key != 0 && (pressed[key / 8] & (1 << (key % 8))))
-            XTestFakeKeyEvent(m_display, key, False, CurrentTime);
+    HeldKeys held;
+    for (int code = 0; code < 256; ++code)
+        held.other[size_t(code)] = pressed[code / 8] & (1 << (code % 8));
+    if (XModifierKeymap* modifiers = XGetModifierMapping(m_display)) {
+        for (int i = 0; i < 8 * modifiers->max_keypermod; ++i) {
+            const KeyCode key = modifiers->modifiermap[i];
+            if (key != 0 && held.other[key]) {
+                held.modifiers.push_back(key);
+                held.other[key] = false;
+            }
+        }
+        XFreeModifiermap(modifiers);
     }
-    XFreeModifiermap(modifiers);
+    return held;
+}
+
+void XTestKeystrokeSender::waitForHeldKeys() const
+{
+    // A key held down may have made a passive grab active (the hotkey that ended the dictation, say),
+    // and the grabbing client takes every key event until that key is up: the stroke would not reach
+    // the focused window. Releasing the key for the user does not end the grab (the server keeps the
+    // state of a physical key apart from ours), so the stroke waits for the user to let go.
+    QElapsedTimer waited;
+    waited.start();
+    while (heldKeys().other.any() && waited.elapsed() < heldKeyWaitMs)
+        QThread::msleep(10);
+}
+
+void XTestKeystrokeSender::releaseHeldModifiers()
+{
+    for (const KeyCode key : heldKeys().modifiers)
+        XTestFakeKeyEvent(m_display, key, False, CurrentTime);
 }

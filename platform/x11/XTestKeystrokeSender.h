@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QTimer>
 
+#include <bitset>
 #include <optional>
+#include <vector>
 
 struct _XDisplay;
 
@@ -19,6 +21,8 @@ class XTestKeystrokeSender final : public KeystrokeSender
 {
 public:
     static constexpr int spareKeyHoldMs = 300;
+    // How long a stroke waits for keys other than modifiers to be let go (blocking the thread).
+    static constexpr int heldKeyWaitMs = 1000;
 
     // `displayName` empty: $DISPLAY. Without a server or XTest every send fails.
     explicit XTestKeystrokeSender(const QByteArray& displayName = {});
@@ -36,10 +40,19 @@ private:
         std::optional<int> group;
     };
 
+    // The key codes down now: the modifiers apart from the other keys.
+    struct HeldKeys
+    {
+        std::vector<unsigned char> modifiers;
+        std::bitset<256> other;
+    };
+
     std::optional<Key> findKey(unsigned long keysym) const;
     std::optional<Key> bindSpareKeyToV();
     void unbindSpareKey();
     void followKeyboardMapping();
+    HeldKeys heldKeys() const;
+    void waitForHeldKeys() const;
     void releaseHeldModifiers();
 
     _XDisplay* m_display = nullptr;

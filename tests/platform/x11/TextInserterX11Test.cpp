@@ -7,6 +7,9 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using Item = Pasteboard::Item;
@@ -37,6 +40,44 @@ public:
 private:
     Display* m_display;
     KeyCode m_code = 0;
+};
+
+// A key of another client's hotkey, pressed and so under that client's grab, which takes every key
+// event until the key is let go: here `releasedAfter` later, from another thread.
+class GrabbedKeyHeld
+{
+public:
+    GrabbedKeyHeld(KeySym key, std::chrono::milliseconds releasedAfter)
+        : m_display(XOpenDisplay(x11TestDisplay().toLocal8Bit().constData()))
+    {
+        if (!m_display)
+            return;
+        m_code = XKeysymToKeycode(m_display, key);
+        XGrabKey(m_display, m_code, AnyModifier, DefaultRootWindow(m_display), False, GrabModeAsync, GrabModeAsync);
+        XTestFakeKeyEvent(m_display, m_code, True, CurrentTime);
+        XSync(m_display, False);
+        m_release = std::thread([code = m_code, releasedAfter] {
+            std::this_thread::sleep_for(releasedAfter);
+            Display* display = XOpenDisplay(x11TestDisplay().toLocal8Bit().constData());
+            XTestFakeKeyEvent(display, code, False, CurrentTime);
+            XCloseDisplay(display);
+        });
+    }
+    ~GrabbedKeyHeld()
+    {
+        if (!m_display)
+            return;
+        m_release.join();
+        XUngrabKey(m_display, m_code, AnyModifier, DefaultRootWindow(m_display));
+        XCloseDisplay(m_display);
+    }
+    GrabbedKeyHeld(const GrabbedKeyHeld&) = delete;
+    GrabbedKeyHeld& operator=(const GrabbedKeyHeld&) = delete;
+
+private:
+    Display* m_display;
+    KeyCode m_code = 0;
+    std::thread m_release;
 };
 
 class TextInserterX11Test : public testing::Test
@@ -76,6 +117,15 @@ TEST_F(TextInserterX11Test, theTextArrivesAndTheOldContentComesBackEvenWithModif
         EXPECT_EQ(target.dump(), PasteTargetProcess::richItems());
         ASSERT_TRUE(target.clear());
     }
+}
+
+TEST_F(TextInserterX11Test, thePasteWaitsForAHeldKeyWhoseGrabWouldTakeIt)
+{
+    // As the hotkey that ends a dictation, still held when the text is back.
+    const QString text = QStringLiteral("Hurtig tekst");
+    GrabbedKeyHeld hotkey(XK_F9, std::chrono::milliseconds(300));
+    rig->inserter.insertText(text);
+    EXPECT_TRUE(target.waitForText(text)) << "the field holds: " << target.text().toStdString();
 }
 
 TEST_F(TextInserterX11Test, anEmptyClipboardIsEmptyAgainAfterThePaste)
