@@ -15,22 +15,17 @@
 
 namespace {
 
-const char* probeVariable = "VUMO_SECRET_STORE_PROBE";
-
-// Secret Service clients keep their first bus connection for the life of the process, so each bus
-// is tried in a process of its own: the test binary itself, running only the probe below.
+// The probe is a process of its own per bus: see SecretStoreProbe.cpp.
 int runProbe(const QString& busAddress, qint64& elapsedMs)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(probeVariable), QStringLiteral("1"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer timer;
     timer.start();
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=QtKeychainSecretStoreProbe.*")});
+    child.start(QStringLiteral(VUMO_SECRET_STORE_PROBE), {});
     // Far below the 50 s a hanging Secret Service call would take.
     if (!child.waitForFinished(20000)) {
         child.kill();
@@ -43,22 +38,8 @@ int runProbe(const QString& busAddress, qint64& elapsedMs)
 
 } // namespace
 
-TEST(QtKeychainSecretStoreProbe, everyCallIsUnavailable)
-{
-    if (!qEnvironmentVariableIsSet(probeVariable))
-        GTEST_SKIP() << "runs only as the child of reportsUnavailableQuicklyWithoutSecretService";
-    QtKeychainSecretStore store(QStringLiteral("vumo-test"));
-    EXPECT_EQ(store.write(QStringLiteral("account"), "secret"), SecretStore::Status::unavailable);
-    const SecretStore::ReadResult read = store.read(QStringLiteral("account"));
-    EXPECT_EQ(read.status, SecretStore::Status::unavailable);
-    EXPECT_TRUE(read.secret.isEmpty());
-    EXPECT_EQ(store.remove(QStringLiteral("account")), SecretStore::Status::unavailable);
-}
-
 TEST(QtKeychainSecretStore, reportsUnavailableQuicklyWithoutSecretService)
 {
-    if (qEnvironmentVariableIsSet(probeVariable))
-        GTEST_SKIP();
     TempDir dir;
     struct Case
     {
@@ -84,8 +65,6 @@ class QtKeychainSecretStoreOnKeyring : public testing::Test
 protected:
     void SetUp() override
     {
-        if (qEnvironmentVariableIsSet(probeVariable))
-            GTEST_SKIP();
         const QByteArray address = qgetenv("VUMO_TEST_DBUS_ADDRESS");
         VUMO_REQUIRE_SERVICE(!address.isEmpty(), "VUMO_TEST_DBUS_ADDRESS is not set (scripts/services/keyring.sh)");
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
