@@ -26,9 +26,12 @@ AudioConverter::AudioConverter(double inputRate, int inputChannels)
         return;
     // Medium quality: flat through the speech band and far below 16-bit noise in aliasing, at a
     // fraction of a millisecond per second of input. One thread: the capture thread is enough.
+    // Small DFT blocks: with the default the filter waits for a second 20 ms buffer before it gives
+    // anything, so the start of every recording reaches the file 20 ms or more later.
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_MQ, 0);
-    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    runtime.log2_large_dft_size = 10;
     soxr_error_t error = nullptr;
     soxr_t soxr = soxr_create(inputRate, targetSampleRate, 1, &error, &io, &quality, &runtime);
     if (!soxr || error) {

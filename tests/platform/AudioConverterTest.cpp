@@ -97,6 +97,16 @@ TEST(AudioConverter, afterTheFlushTheOutputIsAsLongAsTheInputAt16kHz)
     }
 }
 
+TEST(AudioConverter, theFirst20MsBufferComesOutAtOnce)
+{
+    // The microphone's first buffer reaches the file at once: a filter that waits for a second
+    // buffer delays the start of every recording by its length.
+    const std::vector<float> input = sine(48000, 2, 960, 300, 0.5f);
+    AudioConverter converter(48000, 2);
+    const std::span<const float> converted = converter.convert(input.data(), 960);
+    EXPECT_GE(converted.size(), 160u) << "at least 10 ms of the first 20 ms";
+}
+
 TEST(AudioConverter, aToneComesOutWithItsFrequencyPhaseAndEndIntact)
 {
     // The whole output against the ideal 16 kHz tone: a lost, repeated or shifted piece anywhere,
