@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -104,15 +103,8 @@ void OnboardingView::showEvent(QShowEvent* event)
 void OnboardingView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (event->spontaneous())
-        return;
-    m_poll.stop();
-    // A closed window keeps its state but gives back its native window and backing store (megabytes
-    // of shared memory with the X server) until it is shown again; show() makes new ones.
-    QTimer::singleShot(0, this, [this] {
-        if (isHidden())
-            destroy();
-    });
+    if (!event->spontaneous())
+        m_poll.stop();
 }
 
 QString OnboardingView::statusText() const
