@@ -10,7 +10,6 @@
 
 PopoverWindow::PopoverWindow(QWidget* content)
     : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
-    , m_content(content)
 {
     setObjectName(QStringLiteral("popover"));
     setWindowTitle(QStringLiteral("Vumo"));

@@ -12,15 +12,10 @@ public:
     // Takes ownership of `content`, whose fixed size is the popover's.
     explicit PopoverWindow(QWidget* content);
 
-    QWidget* content() const { return m_content; }
-
     // Shows it under `iconGeometry` (global, logical; empty when the tray tells none: then under the
     // pointer) on the screen that holds that place.
     void showUnder(const QRect& iconGeometry);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QWidget* m_content;
 };
