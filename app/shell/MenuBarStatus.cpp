@@ -1,19 +1,15 @@
 #include "app/shell/MenuBarStatus.h"
 
 #include "app/shell/Palette.h"
+#include "pages/PageParts.h"
 
 using namespace Qt::StringLiterals;
 using State = RecordingManager::State;
+using PageParts::faded;
 
 namespace MenuBarStatus {
 
 namespace {
-
-QColor withOpacity(QColor colour, float opacity)
-{
-    colour.setAlphaF(opacity);
-    return colour;
-}
 
 QString recordingHint(HotkeyListener::RecordingMode mode, bool hasFnHotkey)
 {
@@ -46,11 +42,10 @@ StatusCard statusCard(State state, HotkeyListener::RecordingMode mode, bool hasF
 {
     switch (state) {
     case State::recording:
-        return {u"mic.fill"_s, u"Listening..."_s, recordingHint(mode, hasFnHotkey), red(), withOpacity(red(), 0.1f),
-                true};
+        return {u"mic.fill"_s, u"Listening..."_s, recordingHint(mode, hasFnHotkey), red(), faded(red(), 0.1), true};
     case State::transcribing:
-        return {u"ellipsis.circle"_s, u"Transcribing..."_s, u"Processing your speech"_s, blue(),
-                withOpacity(blue(), 0.1f), false};
+        return {u"ellipsis.circle"_s, u"Transcribing..."_s, u"Processing your speech"_s, blue(), faded(blue(), 0.1),
+                false};
     case State::idle:
         break;
     }
