@@ -86,14 +86,11 @@ SettingsView::SettingsView(Collaborators with, QWidget* parent)
     : QWidget(parent)
     , m_with(with)
 {
-    m_languages.emplace(m_with.settings);
-    m_permissions.emplace(
-        PermissionStatus::Collaborators{m_with.permissions, m_with.microphone, m_with.hotkeyListener});
     m_refreshTimer.setInterval(refreshIntervalMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &SettingsView::refreshPermissions);
 
     contentStack(PageParts::pageColumn(this, 24));
-    showAll();
+    reload();
 }
 
 void SettingsView::showEvent(QShowEvent* event)
