@@ -7,7 +7,7 @@
 #include <QString>
 
 // What the popover shows for the dictation state, without a screen. Colours are the platform's
-// standard ones where the popover asks for red, orange and blue.
+// standard ones where the popover (and the Settings page, for orange) asks for red, orange and blue.
 namespace MenuBarStatus {
 
 const QColor& red();

@@ -5,6 +5,7 @@
 #include "app/shell/Fonts.h"
 #include "app/shell/GuidanceDialog.h"
 #include "app/shell/Icons.h"
+#include "app/shell/MenuBarStatus.h"
 #include "app/shell/Palette.h"
 #include "app/shell/PromptAccessibility.h"
 #include "engine/Settings.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QColor systemOrange(255, 149, 0);
 constexpr int deviceIdMaxWidth = 200;
 
 Chip::Look primaryChipLook(bool primary)
@@ -276,10 +276,10 @@ SettingsView::PermissionRow SettingsView::permissionRow(QVBoxLayout* into, const
 void SettingsView::showPermissions()
 {
     const auto show = [this](const PermissionRow& row, bool granted, const QString& subtitle) {
-        row.icon->setPixmap(
-            granted
-                ? Icons::pixmap(QStringLiteral("checkmark.circle.fill"), 18, Palette::success(), devicePixelRatioF())
-                : Icons::pixmap(QStringLiteral("exclamationmark.circle.fill"), 18, systemOrange, devicePixelRatioF()));
+        row.icon->setPixmap(granted ? Icons::pixmap(QStringLiteral("checkmark.circle.fill"), 18, Palette::success(),
+                                                    devicePixelRatioF())
+                                    : Icons::pixmap(QStringLiteral("exclamationmark.circle.fill"), 18,
+                                                    MenuBarStatus::orange(), devicePixelRatioF()));
         row.subtitle->setText(subtitle);
         row.button->setVisible(!granted);
     };
