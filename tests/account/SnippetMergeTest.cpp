@@ -1,16 +1,9 @@
 #include "account/SnippetMerge.h"
 
 #include "tests/support/QtPrinters.h"
+#include "tests/support/SnippetPrinter.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-inline void PrintTo(const SnippetEntry& entry, std::ostream* out)
-{
-    *out << "{" << entry.id.toStdString() << ", " << entry.trigger.toStdString() << ", "
-         << entry.expansion.toStdString() << "}";
-}
 
 namespace {
 
