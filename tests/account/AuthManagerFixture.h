@@ -3,6 +3,7 @@
 #include "account/AuthManager.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeWebAuthSession.h"
 #include "tests/support/StandInService.h"
@@ -65,8 +66,7 @@ protected:
     [[nodiscard]] bool settle(QSignalSpy& finished, int count = 1)
     {
         const bool done = QTest::qWaitFor([&] { return finished.count() >= count; }, 5000);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        spinOnce();
         return done;
     }
 

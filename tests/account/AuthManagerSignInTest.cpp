@@ -1,6 +1,7 @@
 #include "account/AuthManager.h"
 
 #include "tests/account/AuthManagerFixture.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QJsonDocument>
@@ -20,12 +21,6 @@ const QString ignoredLine = QStringLiteral("🔑 [Auth] Ignored a sign-in callba
 QString authLine(const QString& text)
 {
     return QStringLiteral("🔑 [Auth] ") + text;
-}
-
-void spin()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 QJsonObject bodyOf(const StandInService::Request& request)
@@ -50,7 +45,7 @@ protected:
     QString start(AuthManager& auth)
     {
         auth.signInWithApple();
-        spin();
+        spinOnce();
         return QUrlQuery(webAuth.attempt().url).queryItemValue(QStringLiteral("state"));
     }
     [[nodiscard]] bool waitForEnd(AuthManager& auth)
@@ -112,14 +107,14 @@ TEST_F(AuthManagerSignInTest, startPublishesLoadingOnTheNextTurnAndClearsTheLast
     auto auth = make();
     webAuth.startSucceeds = false;
     auth->signInWithApple();
-    spin();
+    spinOnce();
     ASSERT_TRUE(auth->authError());
     webAuth.startSucceeds = true;
     QSignalSpy loading(auth.get(), &AuthManager::isLoadingChanged);
     auth->signInWithApple();
     EXPECT_FALSE(auth->isLoading());
     EXPECT_TRUE(auth->authError());
-    spin();
+    spinOnce();
     EXPECT_TRUE(auth->isLoading());
     EXPECT_EQ(auth->authError(), std::nullopt);
     EXPECT_FALSE(auth->isExchanging()); // the browser phase: a new press may start over
@@ -203,14 +198,14 @@ TEST_F(AuthManagerSignInTest, attemptsThatEndBeforeAnyExchange)
         const QString state = start(*auth);
         ASSERT_TRUE(auth->isLoading());
         c.end(webAuth, state);
-        spin();
+        spinOnce();
         EXPECT_EQ(auth->authError(), c.message);
         expectSignedOut(*auth);
         EXPECT_EQ(lines.lines(), c.lines);
 
         // The attempt is over: its callback, even a right one, no longer counts.
         auth->handleCallback(callbackFor(state));
-        spin();
+        spinOnce();
         EXPECT_EQ(lines.lines(), c.lines + QStringList{ignoredLine});
         EXPECT_EQ(auth->authError(), c.message);
         EXPECT_FALSE(auth->isLoading());
@@ -224,7 +219,7 @@ TEST_F(AuthManagerSignInTest, aPageThatDoesNotOpenEndsTheAttemptWithAMessage)
     webAuth.startSucceeds = false;
     QSignalSpy loading(auth.get(), &AuthManager::isLoadingChanged);
     auth->signInWithApple();
-    spin();
+    spinOnce();
     EXPECT_EQ(loading.count(), 2); // on, then off
     EXPECT_EQ(auth->authError(), QStringLiteral("Sign-in failed — couldn't open your web browser."));
     expectSignedOut(*auth);
@@ -492,7 +487,7 @@ TEST_F(AuthManagerSignInTest, aCallbackCountsOnceAndOnlyForItsOwnAttempt)
     // The replaced attempt's page answers late: nothing changes.
     webAuth.callBack(callbackFor(first), 0);
     webAuth.fail(WebAuthSession::Error::Code::failed, QStringLiteral("gone"), 0);
-    spin();
+    spinOnce();
     EXPECT_TRUE(auth->isLoading());
     EXPECT_EQ(auth->authError(), std::nullopt);
     EXPECT_TRUE(log.lines().isEmpty());
@@ -500,7 +495,7 @@ TEST_F(AuthManagerSignInTest, aCallbackCountsOnceAndOnlyForItsOwnAttempt)
     // A URL of another scheme is no callback; the attempt still waits.
     auth->handleCallback(
         QUrl(QStringLiteral("https://example.com/?state=") + second + QStringLiteral("&id_token=idtoken-1")));
-    spin();
+    spinOnce();
     EXPECT_EQ(log.lines(), QStringList{authLine(QStringLiteral("Ignored a sign-in callback: not a vumo: address"))});
     EXPECT_TRUE(auth->isLoading());
 
@@ -513,7 +508,7 @@ TEST_F(AuthManagerSignInTest, aCallbackCountsOnceAndOnlyForItsOwnAttempt)
     // Replayed, through the page or from outside: ignored.
     webAuth.callBack(callback);
     auth->handleCallback(callback);
-    spin();
+    spinOnce();
     EXPECT_EQ(log.lines().count(ignoredLine), 2);
     EXPECT_EQ(service.requests(QByteArray("POST"), exchangePath).size(), 1);
     EXPECT_EQ(syncCalls, 1);
@@ -525,7 +520,7 @@ TEST_F(AuthManagerSignInTest, anOlderAttemptsStateThroughTheNewPageIsInvalid)
     const QString first = start(*auth);
     start(*auth);
     webAuth.callBack(callbackFor(first));
-    spin();
+    spinOnce();
     EXPECT_EQ(auth->authError(), QStringLiteral("Sign-in failed — invalid callback. Please try again."));
     expectSignedOut(*auth);
     EXPECT_TRUE(service.requests().isEmpty());
@@ -539,7 +534,7 @@ TEST_F(AuthManagerSignInTest, aReplacedAttemptsExchangeChangesNothing)
     const QString first = start(*auth);
     EXPECT_FALSE(auth->isExchanging());
     webAuth.callBack(callbackFor(first));
-    spin();
+    spinOnce();
     EXPECT_TRUE(auth->isExchanging()); // the part a page keeps from being interrupted
     ASSERT_TRUE(service.waitForRequests(1));
 
@@ -547,7 +542,7 @@ TEST_F(AuthManagerSignInTest, aReplacedAttemptsExchangeChangesNothing)
     EXPECT_FALSE(auth->isExchanging());
     service.release();
     QTest::qWait(200); // the first reply, had it not been dropped, would have arrived by now
-    spin();
+    spinOnce();
     EXPECT_TRUE(auth->isLoading());
     EXPECT_EQ(auth->authError(), std::nullopt);
     EXPECT_FALSE(auth->isLoggedIn());

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestSettings.h"
@@ -37,12 +38,6 @@ QString line(const char* text)
 QJsonObject bodyOf(const StandInService::Request& request)
 {
     return QJsonDocument::fromJson(request.body).object();
-}
-
-void spin()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 // A base URL where nothing listens: the port was free a moment ago.
@@ -82,7 +77,7 @@ protected:
             ++calls;
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 10000));
-        spin();
+        spinOnce();
         QTest::qWait(0);
         EXPECT_EQ(calls, 1);
         return result;
@@ -96,7 +91,7 @@ protected:
                 return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(start); });
             },
             ms);
-        spin();
+        spinOnce();
         return found;
     }
 
@@ -333,7 +328,7 @@ TEST_F(SyncManagerTest, isSyncingHoldsUntilTheLastOfTheConcurrentSyncsEnds)
     auto sync = make();
     sync->syncAll();
     EXPECT_FALSE(sync->isSyncing()); // seen on the next turn of the loop
-    spin();
+    spinOnce();
     EXPECT_TRUE(sync->isSyncing());
 
     ASSERT_TRUE(waitForLineStarting(line("Dictionary pushed")));
@@ -697,7 +692,7 @@ TEST_F(SyncManagerTest, incrementRaisesOnlyAPulledTotal)
     LogCapture later;
     sync->incrementStats(7);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !later.lines().isEmpty(); }, 5000));
-    spin();
+    spinOnce();
     EXPECT_EQ(sync->serverTotalWords(), 127);
 
     service.script("POST", incrementPath, {.status = 500, .body = "{}"});
@@ -719,7 +714,7 @@ TEST_F(SyncManagerTest, incrementStopsAtTheLargestTotal)
         LogCapture later;
         sync->incrementStats(100);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !later.lines().isEmpty(); }, 5000));
-        spin();
+        spinOnce();
         EXPECT_EQ(sync->serverTotalWords(), std::numeric_limits<qint64>::max());
     }
 }

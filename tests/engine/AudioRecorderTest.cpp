@@ -1,6 +1,7 @@
 #include "engine/AudioRecorder.h"
 
 #include "engine/Log.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
@@ -17,12 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-void spinOnce()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 // One buffer of interleaved frames, every sample `value` on the first channel and `others` on the rest.
 std::vector<float> buffer(int channels, qsizetype frames, float value, float others = 0.0f)

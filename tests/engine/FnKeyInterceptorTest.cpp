@@ -1,6 +1,7 @@
 #include "engine/FnKeyInterceptor.h"
 
 #include "engine/Log.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeKeyEventTap.h"
 
 #include <QCoreApplication>
@@ -12,12 +13,6 @@ namespace {
 using Type = KeyEventTap::EventType;
 using Verdict = KeyEventTap::Verdict;
 constexpr quint64 fn = KeyEventTap::fnFlag;
-
-void spinOnce()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 struct Rig
 {

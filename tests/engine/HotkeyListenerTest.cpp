@@ -1,6 +1,7 @@
 #include "engine/HotkeyListener.h"
 
 #include "engine/Log.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeGlobalHotkey.h"
 #include "tests/support/FakeKeyEventTap.h"
@@ -16,12 +17,6 @@
 namespace {
 
 using Mode = HotkeyListener::RecordingMode;
-
-void spinOnce()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 struct Rig
 {

@@ -10,6 +10,7 @@
 #include "engine/TranscriptionClient.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeKeystrokeSender.h"
 #include "tests/support/FakeMicrophoneAccess.h"
 #include "tests/support/FakePasteboard.h"
@@ -125,9 +126,3 @@ struct RecordingRig
     QStringList pastes;
     RecordingManager manager; // last: destroyed first, before what it uses
 };
-
-inline void spinOnce()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}

@@ -4,6 +4,7 @@
 #include "engine/Settings.h"
 #include "engine/TranscriptionRequest.h"
 #include "platform/Defaults.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestSettings.h"
@@ -59,12 +60,6 @@ template <class Change> StandInService::Answer changed(StandInService::Answer an
 {
     change(answer);
     return answer;
-}
-
-void spinOnce()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
 }
 
 class ApplicationVersion

@@ -4,6 +4,7 @@
 #include "account/SyncManager.h"
 #include "app/shell/Spinner.h"
 #include "engine/HistoryStore.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeWebAuthSession.h"
 #include "tests/support/QtPrinters.h"
@@ -24,12 +25,6 @@ namespace {
 const QString explanation
     = QStringLiteral("Sign in with your Apple ID to sync your dictionary and settings across your devices.");
 
-void spin()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
-
 class AccountViewTest : public testing::Test, protected TestSettings
 {
 protected:
@@ -43,7 +38,7 @@ protected:
         view = std::make_unique<AccountView>(*auth, *sync);
         view->resize(640, 620);
         view->show();
-        spin();
+        spinOnce();
     }
     void signedInAs(const VumoUser& user)
     {
@@ -81,7 +76,7 @@ protected:
     void click(QAbstractButton* button)
     {
         QTest::mouseClick(button, Qt::LeftButton);
-        spin();
+        spinOnce();
     }
     QUrl callbackOfTheLatestAttempt() const
     {
@@ -184,7 +179,7 @@ TEST_F(AccountViewTest, theSignInButtonThroughBothPhasesOfAnAttempt)
 
     webAuth.callBack(callbackOfTheLatestAttempt());
     ASSERT_TRUE(service.waitForRequests(1));
-    spin();
+    spinOnce();
     EXPECT_FALSE(view->signInButton()->isEnabled()); // the exchange runs
     EXPECT_EQ(shownSpinners(), 1);
     screenshot("account-signing-in");
@@ -193,7 +188,7 @@ TEST_F(AccountViewTest, theSignInButtonThroughBothPhasesOfAnAttempt)
 
     service.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !auth->isLoading(); }, 5000));
-    spin();
+    spinOnce();
     const QString message = QStringLiteral("Sign-in failed (server error 500). Please try again.");
     EXPECT_TRUE(shownTexts().contains(message));
     ASSERT_TRUE(labelWith(message));
@@ -202,7 +197,7 @@ TEST_F(AccountViewTest, theSignInButtonThroughBothPhasesOfAnAttempt)
     EXPECT_TRUE(view->signInButton()->isEnabled());
     screenshot("account-sign-in-failed");
     view->resize(360, 620); // a narrow window: the texts wrap, the button keeps its size
-    spin();
+    spinOnce();
     EXPECT_EQ(view->signInButton()->size(), QSize(260, 44));
     screenshot("account-sign-in-failed-narrow");
     view->resize(640, 620);
@@ -211,7 +206,7 @@ TEST_F(AccountViewTest, theSignInButtonThroughBothPhasesOfAnAttempt)
     click(view->signInButton());
     EXPECT_FALSE(shownTexts().contains(message));
     webAuth.fail(WebAuthSession::Error::Code::cancelled, QStringLiteral("No answer came."));
-    spin();
+    spinOnce();
     EXPECT_EQ(shownTexts().last(), QStringLiteral("Not signed in"));
     EXPECT_EQ(shownSpinners(), 0);
 }
@@ -249,14 +244,14 @@ TEST_F(AccountViewTest, syncNowShowsItsSpinnerThenTheTimeOfTheSync)
     service.script("GET", SyncManager::statsPath, {.body = "{}"});
     click(view->syncNowButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sync->isSyncing(); }, 2000));
-    spin();
+    spinOnce();
     EXPECT_FALSE(view->syncNowButton()->isEnabled());
     EXPECT_EQ(shownSpinners(), 1);
     screenshot("account-syncing");
 
     service.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sync->isSyncing() && sync->lastSyncDate(); }, 5000));
-    spin();
+    spinOnce();
     EXPECT_TRUE(view->syncNowButton()->isEnabled());
     EXPECT_EQ(shownSpinners(), 0);
     const QString status = shownTexts().value(6);

@@ -1,6 +1,7 @@
 #include "app/shell/OnboardingSteps.h"
 
 #include "tests/app/shell/PermissionFakes.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestSettings.h"
 
@@ -9,12 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void spinOnce()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-}
 
 struct Rig : PermissionFakes
 {

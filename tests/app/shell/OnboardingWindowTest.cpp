@@ -3,6 +3,7 @@
 #include "app/shell/OnboardingStepCard.h"
 #include "tests/app/shell/GuidanceDialogs.h"
 #include "tests/app/shell/PermissionFakes.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSettings.h"
@@ -47,8 +48,7 @@ protected:
     void wait(double seconds)
     {
         clock.advance(seconds);
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        spinOnce();
     }
     QAbstractButton* button(int step) { return controller().window()->stepCard(step)->button(); }
     QString dialogText(GuidanceDialog* dialog) { return dialog->findChild<QLabel*>()->text(); }
