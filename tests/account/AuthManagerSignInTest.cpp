@@ -23,11 +23,6 @@ QString authLine(const QString& text)
     return QStringLiteral("🔑 [Auth] ") + text;
 }
 
-QJsonObject bodyOf(const StandInService::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 QUrl callbackWith(const QString& query)
 {
     return QUrl(QStringLiteral("vumo://auth?") + query);

@@ -35,11 +35,6 @@ QString line(const char* text)
     return QStringLiteral("🔄 [Sync] ") + QString::fromUtf8(text);
 }
 
-QJsonObject bodyOf(const StandInService::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 // A base URL where nothing listens: the port was free a moment ago.
 QString refusingBaseUrl()
 {

@@ -30,11 +30,6 @@ QByteArray textReply(const QString& text)
     return QJsonDocument(QJsonObject{{"text", text}}).toJson(QJsonDocument::Compact);
 }
 
-QJsonObject bodyOf(const StandInService::Request& request)
-{
-    return QJsonDocument::fromJson(request.body).object();
-}
-
 class Pipeline : public testing::Test, protected TestSettings
 {
 protected:

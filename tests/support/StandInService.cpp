@@ -1,5 +1,6 @@
 #include "tests/support/StandInService.h"
 
+#include <QJsonDocument>
 #include <QTest>
 
 #include <httplib.h>
@@ -295,4 +296,9 @@ bool StandInService::waitForRequests(int count, int timeoutMs) const
 int StandInService::answeredCount() const
 {
     return m->answered;
+}
+
+QJsonObject bodyOf(const StandInService::Request& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
 }

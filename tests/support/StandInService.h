@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -90,3 +91,6 @@ private:
     struct State;
     std::unique_ptr<State> m;
 };
+
+// A request's body read as a JSON object; empty when the body is no JSON object.
+QJsonObject bodyOf(const StandInService::Request& request);
