@@ -61,15 +61,10 @@ void OnboardingSteps::checkPermissions()
     const bool tapRuns = m_status.hasFnHotkey();
     update(tapRuns, tapRuns && m_with.keyEventTap.reportsFnKey(), m_status.hasMicrophone());
     if (m_hasAccessibility && m_hasFnKey && !m_hasMicrophone && !m_micRequested)
-        askForMicrophone();
+        requestMicrophone();
 }
 
 void OnboardingSteps::requestMicrophone()
-{
-    askForMicrophone();
-}
-
-void OnboardingSteps::askForMicrophone()
 {
     m_micRequested = true;
     QPointer<OnboardingSteps> self(this);

@@ -80,7 +80,6 @@ signals:
     void changed();
 
 private:
-    void askForMicrophone();
     void microphoneAnswered(bool granted);
     void update(bool hasAccessibility, bool hasFnKey, bool hasMicrophone);
     void scheduleOrCancelCompletion();
