@@ -5,6 +5,7 @@
 #include "app/shell/Fonts.h"
 #include "app/shell/MenuBarStatus.h"
 #include "app/shell/Palette.h"
+#include "app/shell/PermissionStatus.h"
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
 #include "engine/RelativeTime.h"
@@ -134,11 +135,7 @@ MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHo
 void MenuBarView::refreshStatus()
 {
     const bool accessibility = m_with.permissions.isTrusted();
-    bool fnHotkey = true;
-    if (!m_with.hotkeyListener.isUsingFnHotkey()) {
-        m_with.hotkeyListener.startFnKeyListening();
-        fnHotkey = m_with.hotkeyListener.isUsingFnHotkey();
-    }
+    const bool fnHotkey = PermissionStatus::startFnHotkeyIfNeeded(m_with.hotkeyListener);
     if (accessibility == m_hasAccessibility && fnHotkey == m_hasFnHotkey)
         return;
     m_hasAccessibility = accessibility;

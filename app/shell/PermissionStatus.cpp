@@ -15,10 +15,12 @@ void PermissionStatus::refresh()
 {
     m_hasAccessibility = m_with.permissions.isTrusted();
     m_hasMicrophone = m_with.microphone.status() == MicrophoneAccess::Status::authorized;
-    if (m_with.hotkeyListener.isUsingFnHotkey()) {
-        m_hasFnHotkey = true;
-        return;
-    }
-    m_with.hotkeyListener.startFnKeyListening();
-    m_hasFnHotkey = m_with.hotkeyListener.isUsingFnHotkey();
+    m_hasFnHotkey = startFnHotkeyIfNeeded(m_with.hotkeyListener);
+}
+
+bool PermissionStatus::startFnHotkeyIfNeeded(HotkeyListener& listener)
+{
+    if (!listener.isUsingFnHotkey())
+        listener.startFnKeyListening();
+    return listener.isUsingFnHotkey();
 }

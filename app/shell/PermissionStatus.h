@@ -25,6 +25,9 @@ public:
     // Checks again, and retries the Fn key listener while it is not running.
     void refresh();
 
+    // Starts `listener`'s Fn key listening unless it runs already; whether it runs now.
+    static bool startFnHotkeyIfNeeded(HotkeyListener& listener);
+
 private:
     Collaborators m_with;
     bool m_hasAccessibility = false;
