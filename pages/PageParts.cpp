@@ -63,6 +63,14 @@ QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* par
     return label;
 }
 
+void fillBackground(QWidget* widget, const QColor& colour)
+{
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
 QVBoxLayout* verticalStack(QWidget* owner, int spacing)
 {
     auto* layout = new QVBoxLayout(owner);

@@ -20,6 +20,8 @@ QColor faded(const QColor& colour, qreal opacity);
 QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
 // `name` drawn in a `size` x `size` square, tinted `colour`.
 QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* parent = nullptr);
+// Has `widget` fill its background with `colour` (its palette's Window role).
+void fillBackground(QWidget* widget, const QColor& colour);
 // A vertical stack without margins, `spacing` apart, as `owner`'s layout.
 QVBoxLayout* verticalStack(QWidget* owner, int spacing);
 // A frameless vertical scroll view showing the page's background, holding `content`.

@@ -1,6 +1,7 @@
 #include "app/shell/MainWindowController.h"
 
 #include "app/shell/Palette.h"
+#include "pages/PageParts.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -33,10 +34,7 @@ void MainWindowController::createWindow()
     m_window->setWindowTitle(QStringLiteral("Vumo"));
     m_window->setMinimumSize(minimumSize);
     m_window->resize(contentSize);
-    m_window->setAutoFillBackground(true);
-    QPalette palette = m_window->palette();
-    palette.setColor(QPalette::Window, Palette::pageBackground());
-    m_window->setPalette(palette);
+    PageParts::fillBackground(m_window, Palette::pageBackground());
 
     m_view = new MainWindowView(SidebarPage::home, SidebarPages::mainPages(), m_makePage, m_window);
     auto* layout = new QVBoxLayout(m_window);

@@ -14,14 +14,6 @@
 
 namespace {
 
-void paintBackground(QWidget* widget)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Palette::pageBackground());
-    widget->setPalette(palette);
-}
-
 // The sidebar's divider: a hairline at half opacity, 12 px in from either side.
 class SidebarDivider final : public QWidget
 {
@@ -48,13 +40,13 @@ MainWindowView::MainWindowView(SidebarPage selectedPage, QList<SidebarPage> main
     , m_mainPages(std::move(mainPages))
     , m_makePage(std::move(makePage))
 {
-    paintBackground(this);
+    PageParts::fillBackground(this, Palette::pageBackground());
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->setChildrenCollapsible(false);
     split->setHandleWidth(1);
     m_sidebar = makeSidebar();
     m_detail = new QStackedWidget(split);
-    paintBackground(m_detail);
+    PageParts::fillBackground(m_detail, Palette::pageBackground());
     split->addWidget(m_sidebar);
     split->addWidget(m_detail);
     split->setStretchFactor(1, 1);
@@ -88,7 +80,7 @@ QWidget* MainWindowView::makeSidebar()
     auto* sidebar = new QWidget(this);
     sidebar->setObjectName(QStringLiteral("sidebar"));
     sidebar->setMinimumWidth(sidebarMinimumWidth);
-    paintBackground(sidebar);
+    PageParts::fillBackground(sidebar, Palette::pageBackground());
     auto* stack = PageParts::verticalStack(sidebar, 0);
     stack->addWidget(makeLogoHeader());
     for (SidebarPage page : std::as_const(m_mainPages))

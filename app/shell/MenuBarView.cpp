@@ -123,10 +123,7 @@ MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHo
     m_root->addWidget(m_cardsArea);
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerColour = divider->palette();
-    dividerColour.setColor(QPalette::Window, faded(QColor(0, 0, 0, 26), 0.5));
-    divider->setPalette(dividerColour);
+    PageParts::fillBackground(divider, faded(QColor(0, 0, 0, 26), 0.5));
     m_root->addWidget(divider);
     m_recent = new QWidget(this);
     m_root->addWidget(m_recent, 1);

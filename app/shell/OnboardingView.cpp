@@ -71,10 +71,7 @@ OnboardingView::OnboardingView(Collaborators with, QWidget* parent)
     , m_steps(with.steps)
 {
     setFixedSize(windowWidth, windowHeight);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, Palette::pageBackground());
-    setPalette(background);
+    PageParts::fillBackground(this, Palette::pageBackground());
 
     m_poll.setInterval(pollIntervalMs);
     connect(&m_poll, &QTimer::timeout, &m_steps, &OnboardingSteps::checkPermissions);
