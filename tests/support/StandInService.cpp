@@ -231,6 +231,10 @@ StandInService::StandInService(Link link)
     m->server.Patch(pattern, withBody);
     m->server.set_logger([this](const httplib::Request&, const httplib::Response&) { ++m->answered; });
     m->port = m->server.bind_to_any_port("127.0.0.1");
+    // Unbound, the loop below would never see the server run, and every request would fail: a test
+    // that expects a failing service would pass.
+    if (m->port < 0)
+        qFatal("the stand-in service found no free port on 127.0.0.1");
     m->thread = std::thread([this] { m->server.listen_after_bind(); });
     // 0.11.4 has no wait_until_ready(); a stop() before the loop runs would be lost.
     while (!m->server.is_running())
