@@ -50,6 +50,11 @@ struct StandInService::State
     void respond(const Answer& answer, httplib::Response& out, std::function<void()> beforeDrop);
     std::function<void()> bodyReader(const httplib::ContentReader& reader, qsizetype index);
     bool waitFor(std::chrono::milliseconds delay, bool untilReleased); // false when stopping
+    bool isStopping() const
+    {
+        std::lock_guard lock(mutex);
+        return stopping;
+    }
 };
 
 StandInService::Request StandInService::State::record(const httplib::Request& in, const httplib::ContentReader* reader)
@@ -165,11 +170,10 @@ void StandInService::State::respond(const Answer& answer, httplib::Response& out
         });
     } else if (answer.bodyBytes > 0) {
         out.set_content_provider(size_t(answer.bodyBytes), contentType,
-                                 [this](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 [this](size_t, size_t length, httplib::DataSink& sink) {
                                      static const std::string piece(64 * 1024, 'x');
                                      const size_t n = std::min(piece.size(), length);
-                                     (void)offset;
-                                     return !stopping && sink.write(piece.data(), n);
+                                     return !isStopping() && sink.write(piece.data(), n);
                                  });
     } else if (contentType.empty()) {
         out.body = text(answer.body);
