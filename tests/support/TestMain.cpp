@@ -1,3 +1,5 @@
+#include "tests/support/TestEnvironment.h"
+
 #include <QCoreApplication>
 
 #include <gtest/gtest.h>
@@ -5,9 +7,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    // Tests are children of this process at times (gtest death tests, writers killed on purpose);
-    // they must not read the developer's own settings.
-    qputenv("VUMO_CONFIG_DIR", QByteArray("/nonexistent/vumo-tests-must-pass-a-directory"));
+    keepTestsOffUserSettings();
     QCoreApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // Widget tests: a QApplication with the interface's look, on the offscreen platform unless the
 // caller chose one (the X11 tests of the panel run on the test display).
 #include "app/shell/UiTheme.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 
@@ -9,7 +10,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    qputenv("VUMO_CONFIG_DIR", QByteArray("/nonexistent/vumo-tests-must-pass-a-directory"));
+    keepTestsOffUserSettings();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
     QApplication app(argc, argv);

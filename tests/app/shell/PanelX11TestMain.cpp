@@ -2,6 +2,7 @@
 // VUMO_PANEL_DISPLAY_VARIABLE), with the interface's look; without one they start offscreen and every
 // test skips itself (or fails, see RequiredService.h).
 #include "app/shell/UiTheme.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
 
@@ -10,7 +11,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    qputenv("VUMO_CONFIG_DIR", QByteArray("/nonexistent/vumo-tests-must-pass-a-directory"));
+    keepTestsOffUserSettings();
     const QByteArray display = qgetenv(VUMO_PANEL_DISPLAY_VARIABLE);
     if (display.isEmpty()) {
         qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));

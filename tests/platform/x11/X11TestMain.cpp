@@ -1,5 +1,7 @@
 // The X11 backend tests run as a client of the test display ($VUMO_TEST_DISPLAY); without one they
 // start on a core application and every test skips itself (or fails, see tests/support/RequiredService.h).
+#include "tests/support/TestEnvironment.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -10,7 +12,7 @@
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    qputenv("VUMO_CONFIG_DIR", QByteArray("/nonexistent/vumo-tests-must-pass-a-directory"));
+    keepTestsOffUserSettings();
     const QByteArray display = qgetenv("VUMO_TEST_DISPLAY");
     std::unique_ptr<QCoreApplication> app;
     if (display.isEmpty()) {
