@@ -1,15 +1,13 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "tests/support/OutputWait.h"
 
 #include <QBuffer>
 #include <QByteArrayList>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QImage>
 #include <QProcess>
 #include <QTest>
-#include <QTimer>
 
 #include <optional>
 
@@ -102,21 +100,7 @@ private:
         return items;
     }
 
-    // Wakes on its output at once (QTest::qWaitFor sleeps in 10 ms steps, which would also delay our
-    // answers to its clipboard requests).
-    template <class Done> bool waitUntil(Done done, int ms)
-    {
-        const QDeadlineTimer deadline(ms);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QEventLoop loop;
-            QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
-            QTimer::singleShot(int(qMin<qint64>(deadline.remainingTime(), 50)), &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return true;
-    }
+    template <class Done> bool waitUntil(Done done, int ms) { return waitWakingOnOutput(m_process, done, ms, 50); }
 
     // Qt lists the selection's own targets and its in-process image type beside the content.
     static bool isMetaType(const QString& type)

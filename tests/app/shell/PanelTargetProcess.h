@@ -1,11 +1,10 @@
 #pragma once
 
+#include "tests/support/OutputWait.h"
+
 #include <QByteArrayList>
-#include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QProcess>
 #include <QRect>
-#include <QTimer>
 
 // Drives the panel target (PanelTarget.cpp) on the test display and collects what it reports.
 class PanelTargetProcess
@@ -34,16 +33,8 @@ public:
     // Spins the event loop (the panel and its animations keep running) until `done` or the time is up.
     template <class Done> bool waitFor(Done done, int ms = 5000)
     {
-        const QDeadlineTimer deadline(ms);
-        while (!(read(), done())) {
-            if (deadline.hasExpired())
-                return false;
-            QEventLoop loop;
-            QObject::connect(&m_process, &QProcess::readyReadStandardOutput, &loop, &QEventLoop::quit);
-            QTimer::singleShot(int(qMin<qint64>(deadline.remainingTime(), 20)), &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return true;
+        const auto readThenDone = [&] { return read(), done(); };
+        return waitWakingOnOutput(m_process, readThenDone, ms, 20);
     }
 
     QString text() { return read(), m_text; }
