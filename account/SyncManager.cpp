@@ -139,7 +139,7 @@ void SyncManager::syncAll()
     pullStats();
 }
 
-// MARK: requests
+// Requests.
 
 void SyncManager::sendRequest(const QByteArray& method, const QString& path, const QString& token,
                               const std::optional<QJsonObject>& body, ResponseCompletion completion)
@@ -182,7 +182,7 @@ SyncManager::Response SyncManager::handleResponse(const std::optional<QByteArray
     return Response::success(object);
 }
 
-// MARK: published state
+// Published state.
 
 void SyncManager::markSyncStarted()
 {
@@ -247,7 +247,7 @@ void SyncManager::raiseServerTotalWords(qint64 words)
         Qt::QueuedConnection);
 }
 
-// MARK: shared pull endings
+// Shared pull endings.
 
 void SyncManager::failPull(const QString& line, const SyncError& error, const PullCompletion& completion)
 {
@@ -277,7 +277,7 @@ void SyncManager::finishMergedPush(const Response& put, const QString& pushedLin
         completion(put.ok());
 }
 
-// MARK: dictionary
+// Dictionary.
 
 std::optional<QStringList> SyncManager::loadLocalDictionary() const
 {
@@ -357,7 +357,7 @@ void SyncManager::pushDictionary()
                 });
 }
 
-// MARK: snippets
+// Snippets.
 
 std::optional<QList<SnippetEntry>> SyncManager::loadLocalSnippets() const
 {
@@ -411,7 +411,7 @@ void SyncManager::pushSnippets()
         });
 }
 
-// MARK: usage totals
+// Usage totals.
 
 qint64 SyncManager::wordCount(const QString& text)
 {

@@ -119,7 +119,7 @@ protected:
 
 } // namespace
 
-// MARK: classification
+// Classification.
 
 TEST(SyncManagerClassification, firstMatchingRuleWins)
 {
@@ -253,7 +253,7 @@ TEST_F(SyncManagerTest, failedDictionaryPullChangesAndPushesNothing)
     }
 }
 
-// MARK: requests and full sync
+// Requests and full sync.
 
 TEST_F(SyncManagerTest, everyRequestCarriesTheTokenAndJsonContentType)
 {
@@ -355,7 +355,7 @@ TEST_F(SyncManagerTest, followUpPushUsesTheTokenReadAtTheStart)
     EXPECT_EQ(tokenReads, 1);
 }
 
-// MARK: dictionary
+// Dictionary.
 
 TEST_F(SyncManagerTest, dictionaryPullMergesSavesAndPushes)
 {
@@ -493,7 +493,7 @@ TEST_F(SyncManagerTest, plainPushesSendTheStoredListsAndMarkTheOutcome)
     EXPECT_FALSE(sync->isSyncing());
 }
 
-// MARK: snippets
+// Snippets.
 
 TEST_F(SyncManagerTest, snippetPullMergesKeepsLocalIdsAndPushesWithoutIds)
 {
@@ -560,7 +560,7 @@ TEST_F(SyncManagerTest, failedSnippetPullChangesAndPushesNothing)
     }
 }
 
-// MARK: usage totals
+// Usage totals.
 
 TEST_F(SyncManagerTest, statsPullShowsTheLargerTotalAndNeverLowersTheService)
 {
