@@ -1,8 +1,9 @@
 #include "engine/CharacterKeys.h"
 
+#include "engine/UnicodeText.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
@@ -24,21 +25,6 @@ icu::BreakIterator* characterIterator()
         return U_SUCCESS(status) ? std::move(made) : nullptr;
     }();
     return iterator.get();
-}
-
-icu::UnicodeString normalized(const icu::UnicodeString& text, const icu::Normalizer2* (*form)(UErrorCode&))
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* normalizer = form(status);
-    if (U_FAILURE(status))
-        return text;
-    icu::UnicodeString out = normalizer->normalize(text, status);
-    return U_SUCCESS(status) ? out : text;
-}
-
-icu::UnicodeString composed(const icu::UnicodeString& text)
-{
-    return normalized(text, &icu::Normalizer2::getNFCInstance);
 }
 
 } // namespace
@@ -106,7 +92,7 @@ bool isLetterOrDigit(const icu::UnicodeString& text, int32_t offset)
 
 icu::UnicodeString canonicalKey(const icu::UnicodeString& character)
 {
-    return composed(character);
+    return UnicodeText::composed(character);
 }
 
 void appendCaselessKey(const icu::UnicodeString& text, int32_t start, int32_t end, std::u16string& key)
@@ -135,10 +121,9 @@ void appendCaselessKey(const icu::UnicodeString& text, int32_t start, int32_t en
     }
     // Folded after decomposing: folding can turn a mark into a letter (U+0345 into iota), and then only
     // the canonical order of the marks gives equivalent texts the same key.
-    icu::UnicodeString folded
-        = normalized(icu::UnicodeString(text, start, end - start), &icu::Normalizer2::getNFDInstance);
+    icu::UnicodeString folded = UnicodeText::decomposed(icu::UnicodeString(text, start, end - start));
     folded.foldCase(U_FOLD_CASE_DEFAULT);
-    const icu::UnicodeString keyed = composed(folded);
+    const icu::UnicodeString keyed = UnicodeText::composed(folded);
     key.append(keyed.getBuffer(), size_t(keyed.length()));
 }
 

@@ -8,7 +8,6 @@
 
 #include <QSet>
 
-#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -18,12 +17,7 @@ namespace {
 // Code points of the canonical composition: the order of text that looks the same is the same.
 QList<uint> sortKey(const QString& word)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status))
-        return word.toUcs4();
-    const icu::UnicodeString normalised = nfc->normalize(UnicodeText::toIcu(word), status);
-    return U_SUCCESS(status) ? UnicodeText::fromIcu(normalised).toUcs4() : word.toUcs4();
+    return UnicodeText::fromIcu(UnicodeText::composed(UnicodeText::toIcu(word))).toUcs4();
 }
 
 QStringList sortedByCodePoints(const QSet<QString>& words)

@@ -5,7 +5,6 @@
 #include <unicode/brkiter.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
-#include <unicode/normalizer2.h>
 
 namespace LocaleText {
 
@@ -18,12 +17,7 @@ icu::UnicodeString foldedForSearch(const QString& text, const icu::Locale& local
     // Lower-casing first lets the locale decide the dotted and dotless i; folding then joins the rest
     // ("ß" and "ss", final sigma).
     folded.toLower(locale).foldCase();
-    UErrorCode status = U_ZERO_ERROR;
-    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
-    if (U_FAILURE(status))
-        return folded;
-    icu::UnicodeString composed = nfc->normalize(folded, status);
-    return U_SUCCESS(status) ? composed : folded;
+    return UnicodeText::composed(folded);
 }
 
 } // namespace

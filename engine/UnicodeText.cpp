@@ -1,6 +1,7 @@
 #include "engine/UnicodeText.h"
 
 #include <unicode/locid.h>
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
 #include <memory>
@@ -25,6 +26,16 @@ bool isSingleCodePoint(const icu::UnicodeString& character)
     return character.length() > 0 && character.moveIndex32(0, 1) == character.length();
 }
 
+icu::UnicodeString normalized(const icu::UnicodeString& text, const icu::Normalizer2* (*form)(UErrorCode&))
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* normalizer = form(status);
+    if (U_FAILURE(status))
+        return text;
+    icu::UnicodeString out = normalizer->normalize(text, status);
+    return U_SUCCESS(status) ? out : text;
+}
+
 } // namespace
 
 icu::UnicodeString toIcu(const QString& text)
@@ -35,6 +46,16 @@ icu::UnicodeString toIcu(const QString& text)
 QString fromIcu(const icu::UnicodeString& text)
 {
     return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+icu::UnicodeString composed(const icu::UnicodeString& text)
+{
+    return normalized(text, &icu::Normalizer2::getNFCInstance);
+}
+
+icu::UnicodeString decomposed(const icu::UnicodeString& text)
+{
+    return normalized(text, &icu::Normalizer2::getNFDInstance);
 }
 
 icu::UnicodeString upperCased(const icu::UnicodeString& text)

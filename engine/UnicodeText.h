@@ -15,6 +15,10 @@ QString fromIcu(const icu::UnicodeString& text);
 icu::UnicodeString upperCased(const icu::UnicodeString& text);
 icu::UnicodeString lowerCased(const icu::UnicodeString& text);
 
+// NFC and NFD of the text; the text as it is when ICU cannot normalise it.
+icu::UnicodeString composed(const icu::UnicodeString& text);
+icu::UnicodeString decomposed(const icu::UnicodeString& text);
+
 // Both ends stripped of White_Space code points (line breaks included).
 icu::UnicodeString trimmed(const icu::UnicodeString& text);
 bool isBlank(const icu::UnicodeString& text);
