@@ -109,6 +109,13 @@ private:
     std::vector<int32_t> m_characterAt; // per key offset: the character that begins there, else -1
 };
 
+// Whether "$0", the matched text, starts at `i`; every other character, "$" and "\" included, is taken as
+// it stands.
+bool isMatchAt(const icu::UnicodeString& expansion, int32_t i)
+{
+    return expansion.charAt(i) == u'$' && i + 1 < expansion.length() && expansion.charAt(i + 1) == u'0';
+}
+
 // The parts of an expansion: "$0" stands for the matched text.
 struct ExpansionText
 {
@@ -122,7 +129,7 @@ ExpansionText expansionFrom(const QString& expansion)
     ExpansionText made{toIcu(expansion)};
     const icu::UnicodeString& text = made.text;
     for (int32_t i = 0; i < text.length(); ++i) {
-        if (text.charAt(i) == u'$' && i + 1 < text.length() && text.charAt(i + 1) == u'0') {
+        if (isMatchAt(text, i)) {
             ++made.matchCopies;
             ++i;
         } else {
@@ -146,12 +153,11 @@ bool growsPast(int64_t cap, int32_t textLength, const std::vector<std::pair<int3
     return false;
 }
 
-// "$0" is the matched text; every other character, "$" and "\" included, is taken as it stands.
 void appendExpansion(icu::UnicodeString& out, const icu::UnicodeString& expansion, const icu::UnicodeString& text,
                      std::pair<int32_t, int32_t> match)
 {
     for (int32_t i = 0; i < expansion.length(); ++i) {
-        if (expansion.charAt(i) == u'$' && i + 1 < expansion.length() && expansion.charAt(i + 1) == u'0') {
+        if (isMatchAt(expansion, i)) {
             out.append(text, match.first, match.second - match.first);
             ++i;
         } else {
