@@ -39,6 +39,11 @@ std::optional<QString> loadToken()
     return AuthManager::shared().loadToken();
 }
 
+bool isLoggedIn()
+{
+    return AuthManager::shared().isLoggedIn();
+}
+
 TextProcessor& sharedTextProcessor()
 {
     static auto* instance = [] {
@@ -56,12 +61,12 @@ QWidget* makeMainWindowPage(SidebarPage page)
     auto& platform = LinuxPlatform::shared();
     switch (page) {
     case SidebarPage::home:
-        return new HomeView({HistoryStore::shared(), SyncManager::shared(), platform.settings, *platform.pasteboard,
-                             [] { return AuthManager::shared().isLoggedIn(); }});
+        return new HomeView(
+            {HistoryStore::shared(), SyncManager::shared(), platform.settings, *platform.pasteboard, &isLoggedIn});
     case SidebarPage::dictionary:
-        return new DictionaryView({platform.settings, SyncManager::shared(), [] { return AuthManager::shared().isLoggedIn(); }});
+        return new DictionaryView({platform.settings, SyncManager::shared(), &isLoggedIn});
     case SidebarPage::snippets:
-        return new SnippetsView({platform.settings, SyncManager::shared(), [] { return AuthManager::shared().isLoggedIn(); }});
+        return new SnippetsView({platform.settings, SyncManager::shared(), &isLoggedIn});
     case SidebarPage::mode:
         return new StyleView(platform.settings);
     case SidebarPage::notes:
@@ -127,8 +132,8 @@ SyncManager& SyncManager::shared()
 {
     static auto* instance = [] {
         auto& platform = LinuxPlatform::shared();
-        return new SyncManager({platform.settings, HistoryStore::shared(), *platform.network, &loadToken,
-                                [] { return AuthManager::shared().isLoggedIn(); }, serviceBaseURL()});
+        return new SyncManager(
+            {platform.settings, HistoryStore::shared(), *platform.network, &loadToken, &isLoggedIn, serviceBaseURL()});
     }();
     return *instance;
 }
@@ -137,12 +142,12 @@ RecordingManager& RecordingManager::shared()
 {
     static auto* instance = [] {
         auto& platform = LinuxPlatform::shared();
-        return new RecordingManager(
-            {*platform.microphone, *platform.workspace, AudioRecorder::shared(), AudioLevelProvider::shared(),
-             TranscriptionClient::shared(), sharedTextProcessor(), *platform.pasteboard, *platform.primarySelection,
-             *platform.keystrokes, HistoryStore::shared(), platform.settings, *platform.sounds,
-             RecordingOverlayController::shared(), *platform.clock, [] { return AuthManager::shared().isLoggedIn(); },
-             [](int words) { SyncManager::shared().incrementStats(words); }});
+        return new RecordingManager({*platform.microphone, *platform.workspace, AudioRecorder::shared(),
+                                     AudioLevelProvider::shared(), TranscriptionClient::shared(), sharedTextProcessor(),
+                                     *platform.pasteboard, *platform.primarySelection, *platform.keystrokes,
+                                     HistoryStore::shared(), platform.settings, *platform.sounds,
+                                     RecordingOverlayController::shared(), *platform.clock, &isLoggedIn,
+                                     [](int words) { SyncManager::shared().incrementStats(words); }});
     }();
     return *instance;
 }
