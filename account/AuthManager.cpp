@@ -147,7 +147,7 @@ bool AuthManager::saveToken(const QString& token)
         std::lock_guard lock(m_memoryTokenMutex);
         m_memoryToken = token;
     }
-    logLine(QStringLiteral("🔑 [Auth] No Secret Service reachable, keeping the session in memory for this run only"));
+    logAuth(QStringLiteral("No Secret Service reachable, keeping the session in memory for this run only"));
     return true;
 }
 
@@ -199,7 +199,7 @@ void AuthManager::handleRefreshUserResponse(const QString& sentToken, std::optio
     if (!status || !isStoredToken(sentToken))
         return;
     if (*status == 401) {
-        logLine(QStringLiteral("🔑 [Auth] Token expired, signing out"));
+        logAuth(QStringLiteral("Token expired, signing out"));
         QMetaObject::invokeMethod(
             this,
             [this, sentToken] {
@@ -235,7 +235,7 @@ void AuthManager::signOut()
             setLoggedIn(false);
         },
         Qt::QueuedConnection);
-    logLine(QStringLiteral("🔑 [Auth] Signed out"));
+    logAuth(QStringLiteral("Signed out"));
 }
 
 void AuthManager::setCurrentUser(std::optional<VumoUser> user)
