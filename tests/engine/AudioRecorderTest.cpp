@@ -204,9 +204,11 @@ TEST(AudioRecorder, levelsReachTheCallbackOnTheNextTurnOfTheLoopUntilItIsCleared
     spinOnce();
     EXPECT_EQ(levels.size(), 1);
 
-    // A buffer too short to give one 16 kHz frame is skipped altogether, level included.
+    // A buffer too short to give one 16 kHz frame is skipped altogether, level included: counted, it
+    // would fill one 0.05 s level with the next buffer.
     recorder.onAudioLevel = [&](float level) { levels.append(level); };
     input.feed(buffer(2, 2, 0.15f));
+    input.feed(buffer(2, 2400 - 2, 0.15f));
     spinOnce();
     EXPECT_EQ(levels.size(), 1);
 
