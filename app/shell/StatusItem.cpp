@@ -22,7 +22,7 @@ StatusItem::Look StatusItem::look(State state)
 StatusItem::StatusItem(QObject* parent)
     : QObject(parent)
 {
-    setLook(look(State::idle));
+    updateIcon(State::idle);
     connect(&m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // A click that follows the last within the double-click time arrives as a double click.
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
@@ -33,12 +33,7 @@ StatusItem::StatusItem(QObject* parent)
 
 void StatusItem::updateIcon(State state)
 {
-    setLook(look(state));
-}
-
-void StatusItem::setLook(const Look& look)
-{
-    m_look = look;
-    m_trayIcon.setIcon(Icons::icon(look.symbol, Palette::textPrimary()));
-    m_trayIcon.setToolTip(look.description);
+    m_look = look(state);
+    m_trayIcon.setIcon(Icons::icon(m_look.symbol, Palette::textPrimary()));
+    m_trayIcon.setToolTip(m_look.description);
 }

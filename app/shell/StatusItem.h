@@ -33,8 +33,6 @@ signals:
     void clicked();
 
 private:
-    void setLook(const Look& look);
-
     QSystemTrayIcon m_trayIcon;
     Look m_look;
 };
