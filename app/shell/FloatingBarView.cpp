@@ -1,5 +1,6 @@
 #include "app/shell/FloatingBarView.h"
 
+#include "app/shell/Capsule.h"
 #include "app/shell/FloatingBarFigures.h"
 #include "app/shell/Fonts.h"
 #include "app/shell/Icons.h"
@@ -36,13 +37,6 @@ const QColor materialOpaque(44, 44, 48);
 QFont hintFont(bool bold)
 {
     return Fonts::text(12, bold ? QFont::Bold : QFont::Normal);
-}
-
-void fillCapsule(QPainter& painter, const QRectF& rect, const QColor& colour)
-{
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
 }
 
 // Scales about the panel's centre for the switch transition.
@@ -309,12 +303,12 @@ void FloatingBarView::paintIdle(QPainter& painter)
         painter.setOpacity(painter.opacity() * hover);
         const double radius = layout.frame.height() / 2;
         paintShadow(painter, layout.frame, radius, 10, 4, 0.3);
-        fillCapsule(painter, layout.frame, m_composited ? materialComposited : materialOpaque);
+        Capsule::paint(painter, layout.frame, m_composited ? materialComposited : materialOpaque);
         paintHint(painter, layout.hint);
         painter.restore();
     }
     paintShadow(painter, layout.pill, layout.pill.height() / 2, 3, 1, 0.5);
-    fillCapsule(painter, layout.pill, pillColour);
+    Capsule::paint(painter, layout.pill, pillColour);
 }
 
 void FloatingBarView::paintHint(QPainter& painter, const QRectF& rect)
@@ -376,7 +370,7 @@ const QPixmap& FloatingBarView::activeBackground()
     const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
     const double radius = layout.capsule.height() / 2;
     paintShadow(painter, layout.capsule, radius, 10, 4, 0.3);
-    fillCapsule(painter, layout.capsule, m_composited ? materialComposited : materialOpaque);
+    Capsule::paint(painter, layout.capsule, m_composited ? materialComposited : materialOpaque);
     painter.setPen(QPen(white(0.08), 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(layout.capsule.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
