@@ -143,13 +143,10 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
-        const QRectF square = centredSquare(rect);
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         painter->save();
         if (mode == QIcon::Disabled)
             painter->setOpacity(painter->opacity() * 0.4);
-        const QPixmap tinted = Icons::pixmap(m_symbol, qRound(square.width()), m_colour, ratio);
-        painter->drawPixmap(square, tinted, tinted.rect());
+        Icons::paint(*painter, rect, m_symbol, m_colour);
         painter->restore();
     }
 
