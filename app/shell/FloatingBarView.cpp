@@ -218,9 +218,7 @@ void FloatingBarView::resizeEvent(QResizeEvent* event)
 void FloatingBarView::mouseMoveEvent(QMouseEvent* event)
 {
     // The hover is over the idle view only, not the whole panel.
-    const bool overIdleView = m_state == State::idle
-        && FloatingBarFigures::idleLayout(size(), hintSize(), m_hover.value()).frame.contains(event->position());
-    setHovering(overIdleView);
+    setHovering(targetAt(event->position()) == Target::idleView);
 }
 
 void FloatingBarView::leaveEvent(QEvent*)
