@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/FloatingBarFigures.h"
 #include "app/shell/SpringAnimation.h"
 #include "app/shell/Tween.h"
 #include "engine/RecordingManager.h"
@@ -85,8 +86,8 @@ private:
     Tween m_hover;
     Tween m_spinner;
     QSizeF m_hintSize;
-    std::array<std::unique_ptr<SpringAnimation>, 10> m_dots;
-    std::array<std::unique_ptr<Tween>, 10> m_shimmer;
+    std::array<std::unique_ptr<SpringAnimation>, FloatingBarFigures::dotCount> m_dots;
+    std::array<std::unique_ptr<Tween>, FloatingBarFigures::dotCount> m_shimmer;
     Target m_pressed = Target::none;
     QRegion m_visibleRegion;
     QString m_badge;
