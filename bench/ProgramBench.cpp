@@ -95,7 +95,9 @@ void closeWindows(qint64 pid)
 
 void stop(QProcess& process)
 {
-    ::kill(pid_t(process.processId()), SIGTERM);
+    // Once it ended its id reads 0, and a signal to 0 would reach this whole process group.
+    if (const pid_t pid = pid_t(process.processId()); pid > 0)
+        ::kill(pid, SIGTERM);
     if (!process.waitForFinished(10000))
         process.kill();
 }

@@ -38,7 +38,7 @@ public:
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
-        ::kill(pid_t(m_process.processId()), SIGTERM);
+        send(SIGTERM);
         if (!m_process.waitForFinished(5000)) {
             m_process.kill();
             m_process.waitForFinished(5000);
@@ -104,11 +104,18 @@ public:
     // `signal` (SIGTERM unless told), then the exit code (nullopt when it did not end normally in time).
     std::optional<int> terminate(int signal = SIGTERM)
     {
-        ::kill(pid_t(m_process.processId()), signal);
+        send(signal);
         return waitForExit();
     }
 
 private:
+    // Once it ended its id reads 0, and a signal to 0 would reach this whole process group.
+    void send(int signal)
+    {
+        if (const pid_t pid = pid_t(m_process.processId()); pid > 0)
+            ::kill(pid, signal);
+    }
+
     // Its windows on screen: the tray icon and the floating panel too.
     qsizetype visibleWindows() const
     {
