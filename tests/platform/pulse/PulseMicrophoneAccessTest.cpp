@@ -80,7 +80,12 @@ public:
             return std::nullopt;
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     }
-    void freeze() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
+    // Once it ended its id reads 0, and a signal to 0 would stop this whole process group.
+    void freeze()
+    {
+        if (const pid_t pid = pid_t(m_process.processId()); pid > 0)
+            ::kill(pid, SIGSTOP);
+    }
     void stop()
     {
         m_process.kill();
