@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <X11/extensions/XInput2.h>
+
+#include <algorithm>
 #include <mutex>
 #include <set>
 
@@ -64,6 +67,39 @@ bool X11Connection::open(const QString& name)
     return true;
 }
 
+bool X11Connection::selectRawEvents(std::initializer_list<int> types)
+{
+    int event = 0;
+    int error = 0;
+    int major = 2;
+    int minor = 0;
+    if (!XQueryExtension(m_display, "XInputExtension", &m_xiOpcode, &event, &error)
+        || XIQueryVersion(m_display, &major, &minor) != Success)
+        return false;
+    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
+    for (const int type : types)
+        XISetMask(mask, type);
+    XIEventMask eventMask{XIAllMasterDevices, int(sizeof(mask)), mask};
+    XISelectEvents(m_display, DefaultRootWindow(m_display), &eventMask, 1);
+    XFlush(m_display);
+    m_rawEventTypes.assign(types);
+    return true;
+}
+
+std::optional<X11Connection::RawEvent> X11Connection::rawEvent(XEvent& event) const
+{
+    XGenericEventCookie* cookie = &event.xcookie;
+    if (cookie->type != GenericEvent || cookie->extension != m_xiOpcode)
+        return std::nullopt;
+    if (!XGetEventData(m_display, cookie))
+        return std::nullopt;
+    std::optional<RawEvent> raw;
+    if (std::find(m_rawEventTypes.cbegin(), m_rawEventTypes.cend(), cookie->evtype) != m_rawEventTypes.cend())
+        raw = RawEvent{cookie->evtype, static_cast<XIRawEvent*>(cookie->data)->detail};
+    XFreeEventData(m_display, cookie);
+    return raw;
+}
+
 void X11Connection::close()
 {
     if (m_notifier) {
@@ -76,6 +112,8 @@ void X11Connection::close()
         disown(m_display);
     }
     m_display = nullptr;
+    m_xiOpcode = 0;
+    m_rawEventTypes.clear();
 }
 
 void X11Connection::readEvents()

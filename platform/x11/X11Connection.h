@@ -7,6 +7,9 @@
 #include <X11/Xlib.h>
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
 
 // Our own Xlib connection, read on the main loop. A server that goes away ends the connection
 // instead of the process: onLost runs once and the display is gone.
@@ -21,6 +24,18 @@ public:
     void close();
     Display* display() const { return m_display; }
 
+    // An XInput2 raw event: its type (XI_RawKeyPress, ...) and detail (the key code or button).
+    struct RawEvent
+    {
+        int type;
+        int detail;
+    };
+    // Asks for the raw events `types` of every master device on the root window, which every client may
+    // read without grabbing anything; they come through onEvent. False when the server has no XInput2.
+    bool selectRawEvents(std::initializer_list<int> types);
+    // The raw event of a selected type that `event` carries; nullopt for any other event.
+    std::optional<RawEvent> rawEvent(XEvent& event) const;
+
     std::function<void(XEvent&)> onEvent;
     std::function<void()> onLost;
 
@@ -31,5 +46,7 @@ private:
 
     Display* m_display = nullptr;
     bool m_broken = false;
+    int m_xiOpcode = 0;
+    std::vector<int> m_rawEventTypes;
     QSocketNotifier* m_notifier = nullptr;
 };

@@ -50,23 +50,11 @@ bool X11KeyEventTap::start(Handlers handlers)
         m_connection.reset();
         return false;
     }
-    Display* display = m_connection->display();
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 0;
-    if (!XQueryExtension(display, "XInputExtension", &m_xiOpcode, &event, &error)
-        || XIQueryVersion(display, &major, &minor) != Success) {
+    if (!m_connection->selectRawEvents({XI_RawKeyPress, XI_RawKeyRelease})) {
         m_connection.reset();
         return false;
     }
-    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(mask, XI_RawKeyPress);
-    XISetMask(mask, XI_RawKeyRelease);
-    XIEventMask eventMask{XIAllMasterDevices, int(sizeof(mask)), mask};
-    XISelectEvents(display, DefaultRootWindow(display), &eventMask, 1);
     mapModifierKeys();
-    XFlush(display);
     m_handlers = std::move(handlers);
     m_connection->onEvent = [this](XEvent& e) { handleEvent(e); };
     m_connection->onLost = [this] { lost(); };
@@ -102,22 +90,13 @@ void X11KeyEventTap::mapModifierKeys()
 
 void X11KeyEventTap::handleEvent(XEvent& event)
 {
-    XGenericEventCookie* cookie = &event.xcookie;
-    if (cookie->type != GenericEvent || cookie->extension != m_xiOpcode)
+    const std::optional<X11Connection::RawEvent> raw = m_connection->rawEvent(event);
+    if (!raw || !m_flagOfKeycode.contains(raw->detail))
         return;
-    Display* display = m_connection->display();
-    if (!XGetEventData(display, cookie))
-        return;
-    const bool press = cookie->evtype == XI_RawKeyPress;
-    const bool release = cookie->evtype == XI_RawKeyRelease;
-    const int keycode = (press || release) ? static_cast<XIRawEvent*>(cookie->data)->detail : 0;
-    XFreeEventData(display, cookie);
-    if (!m_flagOfKeycode.contains(keycode))
-        return;
-    if (press)
-        m_held.insert(keycode);
-    else if (release)
-        m_held.remove(keycode);
+    if (raw->type == XI_RawKeyPress)
+        m_held.insert(raw->detail);
+    else
+        m_held.remove(raw->detail);
     quint64 flags = 0;
     for (int held : std::as_const(m_held))
         flags |= m_flagOfKeycode.value(held);

@@ -38,7 +38,6 @@ private:
     int m_fnKeyCode;
     Handlers m_handlers;
     std::unique_ptr<X11Connection> m_connection;
-    int m_xiOpcode = 0;
     QHash<int, quint64> m_flagOfKeycode;
     QSet<int> m_held;
     quint64 m_flags = 0;

@@ -10,6 +10,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
 
+#include <algorithm>
+
 namespace {
 constexpr int leftButton = 1;
 constexpr int rightButton = 3;
@@ -29,21 +31,8 @@ bool X11MouseMonitor::start()
     if (m_connection)
         return true;
     auto connection = std::make_unique<X11Connection>();
-    if (!connection->open(m_displayName))
+    if (!connection->open(m_displayName) || !connection->selectRawEvents({XI_RawButtonPress}))
         return false;
-    Display* display = connection->display();
-    int event = 0;
-    int error = 0;
-    int major = 2;
-    int minor = 0;
-    if (!XQueryExtension(display, "XInputExtension", &m_xiOpcode, &event, &error)
-        || XIQueryVersion(display, &major, &minor) != Success)
-        return false;
-    unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(mask, XI_RawButtonPress);
-    XIEventMask eventMask{XIAllMasterDevices, int(sizeof(mask)), mask};
-    XISelectEvents(display, DefaultRootWindow(display), &eventMask, 1);
-    XFlush(display);
     m_connection = std::move(connection);
     m_connection->onEvent = [this](XEvent& e) { handleEvent(e); };
     return true;
@@ -51,16 +40,9 @@ bool X11MouseMonitor::start()
 
 void X11MouseMonitor::handleEvent(XEvent& event)
 {
-    XGenericEventCookie* cookie = &event.xcookie;
-    if (cookie->type != GenericEvent || cookie->extension != m_xiOpcode)
-        return;
-    Display* display = m_connection->display();
-    if (!XGetEventData(display, cookie))
-        return;
-    const int button = cookie->evtype == XI_RawButtonPress ? static_cast<XIRawEvent*>(cookie->data)->detail : 0;
-    XFreeEventData(display, cookie);
+    const std::optional<X11Connection::RawEvent> press = m_connection->rawEvent(event);
     // Buttons 4 to 7 are wheel steps, 2 the middle button: neither is a click here.
-    if ((button == leftButton || button == rightButton) && !pressIsOnOwnWindow())
+    if (press && (press->detail == leftButton || press->detail == rightButton) && !pressIsOnOwnWindow())
         emit clicked();
 }
 

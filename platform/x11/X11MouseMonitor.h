@@ -34,5 +34,4 @@ private:
     QString m_displayName;
     std::function<bool(unsigned long)> m_isOwnWindow;
     std::unique_ptr<X11Connection> m_connection;
-    int m_xiOpcode = 0;
 };
