@@ -24,26 +24,34 @@ EvdevKeyEventTap::~EvdevKeyEventTap()
     stop();
 }
 
-bool EvdevKeyEventTap::looksLikeKeyboard(int fd, int fnKeyCode)
+namespace {
+
+// What `question` says of the device open on `fd`; false when it cannot be asked.
+bool askDevice(int fd, const std::function<bool(const libevdev*)>& question)
 {
     libevdev* device = nullptr;
     if (libevdev_new_from_fd(fd, &device) < 0)
         return false;
-    const bool keys = libevdev_has_event_type(device, EV_KEY)
-        && (libevdev_has_event_code(device, EV_KEY, KEY_A) || libevdev_has_event_code(device, EV_KEY, KEY_LEFTSHIFT)
-            || libevdev_has_event_code(device, EV_KEY, unsigned(fnKeyCode)));
+    const bool answer = question(device);
     libevdev_free(device);
-    return keys;
+    return answer;
+}
+
+} // namespace
+
+bool EvdevKeyEventTap::looksLikeKeyboard(int fd, int fnKeyCode)
+{
+    return askDevice(fd, [fnKeyCode](const libevdev* device) {
+        return libevdev_has_event_type(device, EV_KEY)
+            && (libevdev_has_event_code(device, EV_KEY, KEY_A) || libevdev_has_event_code(device, EV_KEY, KEY_LEFTSHIFT)
+                || libevdev_has_event_code(device, EV_KEY, unsigned(fnKeyCode)));
+    });
 }
 
 bool EvdevKeyEventTap::deviceHasKey(int fd, int keyCode)
 {
-    libevdev* device = nullptr;
-    if (libevdev_new_from_fd(fd, &device) < 0)
-        return false;
-    const bool has = libevdev_has_event_code(device, EV_KEY, unsigned(keyCode));
-    libevdev_free(device);
-    return has;
+    return askDevice(
+        fd, [keyCode](const libevdev* device) { return libevdev_has_event_code(device, EV_KEY, unsigned(keyCode)); });
 }
 
 bool EvdevKeyEventTap::reportsFnKey() const
