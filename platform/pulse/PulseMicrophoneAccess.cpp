@@ -85,10 +85,7 @@ void PulseMicrophoneAccess::connectLocked()
 
 void PulseMicrophoneAccess::dropConnectionLocked()
 {
-    if (m_answerTimer) {
-        pa_threaded_mainloop_get_api(m_loop)->time_free(m_answerTimer);
-        m_answerTimer = nullptr;
-    }
+    stopAnswerTimerLocked();
     if (!m_context)
         return;
     // libpulse holds its own reference while it calls a context's callbacks, so this is safe from them.
@@ -99,13 +96,18 @@ void PulseMicrophoneAccess::dropConnectionLocked()
     m_context = nullptr;
 }
 
-void PulseMicrophoneAccess::settleLocked(bool authorized)
+void PulseMicrophoneAccess::stopAnswerTimerLocked()
 {
-    m_known = authorized ? Status::authorized : Status::denied;
     if (m_answerTimer) {
         pa_threaded_mainloop_get_api(m_loop)->time_free(m_answerTimer);
         m_answerTimer = nullptr;
     }
+}
+
+void PulseMicrophoneAccess::settleLocked(bool authorized)
+{
+    m_known = authorized ? Status::authorized : Status::denied;
+    stopAnswerTimerLocked();
     for (const auto& answer : std::exchange(m_waiting, {}))
         answer(authorized);
 }
@@ -146,12 +148,7 @@ void PulseMicrophoneAccess::queryLocked()
         querySourceLocked(m_options.source.constData());
         return;
     }
-    pa_operation* asking = pa_context_get_server_info(m_context, &PulseMicrophoneAccess::serverInfoArrived, this);
-    if (!asking) {
-        settleLocked(false);
-        return;
-    }
-    pa_operation_unref(asking);
+    awaitAnswerLocked(pa_context_get_server_info(m_context, &PulseMicrophoneAccess::serverInfoArrived, this));
 }
 
 void PulseMicrophoneAccess::serverInfoArrived(pa_context*, const pa_server_info* info, void* self)
@@ -166,8 +163,13 @@ void PulseMicrophoneAccess::serverInfoArrived(pa_context*, const pa_server_info*
 
 void PulseMicrophoneAccess::querySourceLocked(const char* name)
 {
-    pa_operation* asking
-        = pa_context_get_source_info_by_name(m_context, name, &PulseMicrophoneAccess::sourceInfoArrived, this);
+    awaitAnswerLocked(
+        pa_context_get_source_info_by_name(m_context, name, &PulseMicrophoneAccess::sourceInfoArrived, this));
+}
+
+void PulseMicrophoneAccess::awaitAnswerLocked(pa_operation* asking)
+{
+    // The answer comes to the operation's callback; a question that could not be asked is no microphone.
     if (!asking) {
         settleLocked(false);
         return;

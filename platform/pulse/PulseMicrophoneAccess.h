@@ -36,6 +36,8 @@ private:
     void dropConnectionLocked();
     void queryLocked();
     void querySourceLocked(const char* name);
+    void awaitAnswerLocked(pa_operation* asking);
+    void stopAnswerTimerLocked();
     void settleLocked(bool authorized);
     static void contextStateChanged(pa_context* context, void* self);
     static void sourcesChanged(pa_context* context, pa_subscription_event_type_t event, uint32_t index, void* self);
