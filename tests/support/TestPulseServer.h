@@ -18,12 +18,12 @@ inline QByteArray address()
     return qgetenv("VUMO_TEST_PULSE_SERVER");
 }
 
-// Runs pactl against the test server; returns its standard output (trimmed), nothing on failure.
-inline std::optional<QString> pactl(const QStringList& arguments)
+// Runs pactl against the test server (or `server`); returns its standard output (trimmed), nothing on failure.
+inline std::optional<QString> pactl(const QStringList& arguments, const QByteArray& server = address())
 {
     QProcess process;
     process.setProgram(QStringLiteral("pactl"));
-    process.setArguments(QStringList{QStringLiteral("--server=") + QString::fromLocal8Bit(address())} + arguments);
+    process.setArguments(QStringList{QStringLiteral("--server=") + QString::fromLocal8Bit(server)} + arguments);
     process.start();
     if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;

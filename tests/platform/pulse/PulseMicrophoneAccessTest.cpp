@@ -74,11 +74,7 @@ public:
     QByteArray address() const { return "unix:" + socket().toUtf8(); }
     std::optional<QString> pactl(const QStringList& arguments) const
     {
-        QProcess process;
-        process.start("pactl", QStringList{"--server=" + QString::fromUtf8(address())} + arguments);
-        if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-            return std::nullopt;
-        return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+        return TestPulseServer::pactl(arguments, address());
     }
     // Once it ended its id reads 0, and a signal to 0 would stop this whole process group.
     void freeze()
