@@ -43,7 +43,7 @@ bool XTestKeystrokeSender::sendPaste(Shortcut shortcut)
     if (!insert && (!key || key->code == m_spareKey))
         key = bindSpareKeyToV(); // or keeps the one bound by a stroke moments ago for longer
     std::vector<KeyCode> modifiers;
-    if (shortcut != Shortcut::shiftInsert)
+    if (!insert)
         modifiers.push_back(XKeysymToKeycode(m_display, XK_Control_L));
     if (shortcut != Shortcut::controlV)
         modifiers.push_back(XKeysymToKeycode(m_display, XK_Shift_L));
