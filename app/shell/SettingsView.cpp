@@ -182,11 +182,16 @@ Card* SettingsView::settingsCard()
     return card;
 }
 
+QWidget* SettingsView::sectionHeader(const QString& symbol, const QString& title)
+{
+    return PageParts::sectionHeader(symbol, title);
+}
+
 QWidget* SettingsView::languageCard()
 {
     Card* card = settingsCard();
     QVBoxLayout* body = card->body();
-    body->addWidget(PageParts::sectionHeader(QStringLiteral("globe"), QStringLiteral("Language")));
+    body->addWidget(sectionHeader(QStringLiteral("globe"), QStringLiteral("Language")));
     const QFont caption = Fonts::text(12, QFont::Medium);
     body->addWidget(PageParts::label(QStringLiteral("Primary Language"), caption, Palette::textSecondary(), card));
     QHBoxLayout* primaryRow = chipRow(body);
@@ -235,7 +240,7 @@ QWidget* SettingsView::permissionsCard()
 {
     Card* card = settingsCard();
     QVBoxLayout* body = card->body();
-    body->addWidget(PageParts::sectionHeader(QStringLiteral("lock.shield"), QStringLiteral("Permissions")));
+    body->addWidget(sectionHeader(QStringLiteral("lock.shield"), QStringLiteral("Permissions")));
     m_microphoneRow = permissionRow(body, QStringLiteral("Microphone"), [this] { openMicrophoneSettings(); });
     body->addWidget(PageParts::divider(0, card));
     m_accessibilityRow = permissionRow(body, QStringLiteral("Accessibility"), [this] { openAccessibilitySettings(); });
@@ -296,7 +301,7 @@ QWidget* SettingsView::aboutCard()
 {
     Card* card = settingsCard();
     QVBoxLayout* body = card->body();
-    body->addWidget(PageParts::sectionHeader(QStringLiteral("info.circle"), QStringLiteral("About")));
+    body->addWidget(sectionHeader(QStringLiteral("info.circle"), QStringLiteral("About")));
     body->addWidget(versionRow());
     body->addWidget(PageParts::divider(0, card));
     body->addWidget(deviceIdRow());

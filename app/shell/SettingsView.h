@@ -74,6 +74,7 @@ private:
     QWidget* permissionsCard();
     QWidget* aboutCard();
     Card* settingsCard();
+    QWidget* sectionHeader(const QString& symbol, const QString& title);
     Chip* primaryLanguageChip(const LanguageChoices::Language& language);
     Chip* additionalLanguageChip(const LanguageChoices::Language& language);
     Chip* languageChip(const LanguageChoices::Language& language, const QString& namePrefix,
