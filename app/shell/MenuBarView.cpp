@@ -129,6 +129,20 @@ MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHo
     m_root->addWidget(m_recent, 1);
 }
 
+QString MenuBarView::statusTitle() const
+{
+    return MenuBarStatus::statusCard(m_with.recordingManager.state(), m_with.hotkeyListener.recordingMode(),
+                                     m_hasFnHotkey)
+        .title;
+}
+
+QString MenuBarView::statusHint() const
+{
+    return MenuBarStatus::statusCard(m_with.recordingManager.state(), m_with.hotkeyListener.recordingMode(),
+                                     m_hasFnHotkey)
+        .hint;
+}
+
 void MenuBarView::refreshStatus()
 {
     const bool accessibility = m_with.permissions.isTrusted();
@@ -150,6 +164,11 @@ void MenuBarView::quitApp()
 {
     if (m_with.quit)
         m_with.quit();
+}
+
+void MenuBarView::deleteHistoryEntry(const HistoryStore::Entry& entry)
+{
+    HistoryEntryActions::deleteEntry(m_with.historyStore, entry);
 }
 
 QMenu* MenuBarView::historyContextMenu(const HistoryStore::Entry& entry)

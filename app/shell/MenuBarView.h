@@ -51,12 +51,15 @@ public:
     bool hasFnHotkey() const { return m_hasFnHotkey; }
     bool isSetupComplete() const { return m_hasAccessibility && m_hasFnHotkey; }
     bool isRefreshing() const { return m_refreshTimer.isActive(); }
+    QString statusTitle() const;
+    QString statusHint() const;
 
     // The refresh timer's tick: checks input-device access, and starts the Fn key listener while it is
     // not running.
     void refreshStatus();
     void openMainWindowFromPopover();
     void quitApp();
+    void deleteHistoryEntry(const HistoryStore::Entry& entry);
     // "Copy" then "Delete"; the caller owns it.
     QMenu* historyContextMenu(const HistoryStore::Entry& entry);
 
