@@ -129,18 +129,20 @@ MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHo
     m_root->addWidget(m_recent, 1);
 }
 
-QString MenuBarView::statusTitle() const
+MenuBarStatus::StatusCard MenuBarView::statusCard() const
 {
     return MenuBarStatus::statusCard(m_with.recordingManager.state(), m_with.hotkeyListener.recordingMode(),
-                                     m_hasFnHotkey)
-        .title;
+                                     m_hasFnHotkey);
+}
+
+QString MenuBarView::statusTitle() const
+{
+    return statusCard().title;
 }
 
 QString MenuBarView::statusHint() const
 {
-    return MenuBarStatus::statusCard(m_with.recordingManager.state(), m_with.hotkeyListener.recordingMode(),
-                                     m_hasFnHotkey)
-        .hint;
+    return statusCard().hint;
 }
 
 void MenuBarView::refreshStatus()
@@ -300,8 +302,7 @@ QWidget* MenuBarView::makeSetupCard()
 
 QWidget* MenuBarView::makeStatusCard()
 {
-    const MenuBarStatus::StatusCard status = MenuBarStatus::statusCard(
-        m_with.recordingManager.state(), m_with.hotkeyListener.recordingMode(), m_hasFnHotkey);
+    const MenuBarStatus::StatusCard status = statusCard();
     auto* card = new RoundedBox(14, Qt::white, faded(status.colour, 0.2));
     card->setObjectName(u"statusCard"_s);
     QHBoxLayout* line = row(card, 12, {14, 14, 14, 14});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/MenuBarStatus.h"
 #include "engine/HistoryStore.h"
 
 #include <QDateTime>
@@ -71,6 +72,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    MenuBarStatus::StatusCard statusCard() const; // of the state now
     QWidget* makeHeader();
     QWidget* makeSetupCard();
     QWidget* makeStatusCard();
