@@ -5,6 +5,7 @@
 // process per second of recording for the input alone and for the whole recorder (goal: under 10 ms),
 // buffers and levels per second, and the time from startRecording() to the first buffer of the
 // microphone and to its first frame written to the file (goal: under 30 ms median).
+#include "bench/Figures.h"
 #include "engine/AudioRecorder.h"
 #include "platform/AudioConverter.h"
 #include "platform/WavFileWriter.h"
@@ -19,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -92,18 +92,6 @@ double processCpuMs()
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double ms(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void runEventLoopFor(int ms)

@@ -5,6 +5,7 @@
 // (the transcription call), upload to reply (the reply handed to the state machine) and reply to
 // paste. The recording is fed through a microphone of known length, so 30 s of audio takes no 30 s.
 // Prints medians in milliseconds; the 0.4 s clipboard restore comes after the paste and is not counted.
+#include "bench/Figures.h"
 #include "engine/AudioLevelProvider.h"
 #include "engine/AudioRecorder.h"
 #include "engine/HistoryStore.h"
@@ -32,7 +33,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,18 +41,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double ms(Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Notes when the upload starts and when its reply comes back.
 class TimedClient final : public TranscriptionClient
