@@ -1,6 +1,7 @@
 // Latency from a key event reaching a backend to onStartRecording / onStopRecording: the evdev path
 // through a named pipe, and the X11 hotkey on the test display ($VUMO_TEST_DISPLAY, else $DISPLAY).
 // The 0.3 s push-to-talk hold is not part of it: the evdev figures use the double tap and its stop.
+#include "bench/BenchDisplay.h"
 #include "engine/HotkeyListener.h"
 #include "platform/evdev/EvdevKeyEventTap.h"
 #include "platform/x11/X11GlobalHotkey.h"
@@ -168,9 +169,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchEvdev();
-    QString display = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
-    if (display.isEmpty())
-        display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    const QString display = benchDisplay();
     if (display.isEmpty())
         std::printf("X11 hotkey: no display (set VUMO_TEST_DISPLAY)\n");
     else

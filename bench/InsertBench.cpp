@@ -1,5 +1,6 @@
 // Latency from TextInserter::insertText to the text showing in another application's focused field,
 // on the X display in $VUMO_TEST_DISPLAY (else $DISPLAY). Goal: a median under 30 ms.
+#include "bench/BenchDisplay.h"
 #include "engine/TextInserter.h"
 #include "platform/x11/QtPasteboard.h"
 #include "tests/support/PasteTargetProcess.h"
@@ -14,12 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-QString benchDisplay()
-{
-    const QByteArray test = qgetenv("VUMO_TEST_DISPLAY");
-    return QString::fromLocal8Bit(test.isEmpty() ? qgetenv("DISPLAY") : test);
-}
 
 void BM_insertTextUntilItArrives(benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 // ($VUMO_TEST_DISPLAY or $DISPLAY), best with a tray host, the audio server and an unlocked keyring:
 //   bash scripts/with-services.sh build/bench/vumo_program_bench [--idle-seconds N] [--starts N]
 
+#include "bench/BenchDisplay.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,8 +27,7 @@ const QByteArray readyLine = "🎙️ [Vumo Mac] Ready — hold Fn (push-to-talk
 QProcessEnvironment environmentFor(const QTemporaryDir& dir)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString display = qEnvironmentVariable("VUMO_TEST_DISPLAY", qEnvironmentVariable("DISPLAY"));
-    environment.insert("DISPLAY", display);
+    environment.insert("DISPLAY", benchDisplay());
     if (qEnvironmentVariableIsSet("VUMO_TEST_PULSE_SERVER"))
         environment.insert("PULSE_SERVER", qEnvironmentVariable("VUMO_TEST_PULSE_SERVER"));
     if (qEnvironmentVariableIsSet("VUMO_TEST_DBUS_ADDRESS"))
@@ -62,7 +63,7 @@ QString xdotool(const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("DISPLAY", qEnvironmentVariable("VUMO_TEST_DISPLAY", qEnvironmentVariable("DISPLAY")));
+    environment.insert("DISPLAY", benchDisplay());
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("xdotool"), arguments);
     if (!process.waitForFinished(3000))
@@ -207,7 +208,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (qEnvironmentVariable("VUMO_TEST_DISPLAY", qEnvironmentVariable("DISPLAY")).isEmpty()) {
+    if (benchDisplay().isEmpty()) {
         std::printf("no X display: set VUMO_TEST_DISPLAY or DISPLAY (scripts/with-services.sh starts one)\n");
         return 1;
     }
