@@ -287,20 +287,15 @@ void AuthManager::signInWithApple()
     });
     m_pendingOAuthState = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     const QUrl url = authorizationURL(*m_pendingOAuthState);
-    if (!url.isValid()) {
-        logAuth(QStringLiteral("Failed to build Apple OAuth URL"));
-        endAttempt(attempt, std::nullopt);
-        return;
-    }
+    if (!url.isValid())
+        return logAndEndAttempt(attempt, QStringLiteral("Failed to build Apple OAuth URL"), std::nullopt);
     const auto completion = [self = QPointer(this), attempt](const std::optional<QUrl>& callbackURL,
                                                              const std::optional<WebAuthSession::Error>& error) {
         if (self && self->m_attempt == attempt)
             self->handleWebAuthCompletion(callbackURL, error);
     };
-    if (!m_with.webAuthSession.start(url, QString::fromLatin1(callbackScheme), completion)) {
-        logAuth(QStringLiteral("Failed to start web auth session"));
-        endAttempt(attempt, Message::browserDidNotOpen);
-    }
+    if (!m_with.webAuthSession.start(url, QString::fromLatin1(callbackScheme), completion))
+        logAndEndAttempt(attempt, QStringLiteral("Failed to start web auth session"), Message::browserDidNotOpen);
 }
 
 QUrl AuthManager::authorizationURL(const QString& state) const
@@ -321,20 +316,15 @@ void AuthManager::handleWebAuthCompletion(const std::optional<QUrl>& callbackURL
                                           const std::optional<WebAuthSession::Error>& error)
 {
     if (error) {
-        if (error->code == WebAuthSession::Error::Code::cancelled) {
-            logAuth(QStringLiteral("User cancelled sign-in"));
-            endAttempt(m_attempt, std::nullopt);
-        } else {
-            logAuth(QStringLiteral("Web auth error: ") + error->description);
-            endAttempt(m_attempt, Message::failedWith(error->description));
-        }
+        if (error->code == WebAuthSession::Error::Code::cancelled)
+            logAndEndAttempt(m_attempt, QStringLiteral("User cancelled sign-in"), std::nullopt);
+        else
+            logAndEndAttempt(m_attempt, QStringLiteral("Web auth error: ") + error->description,
+                             Message::failedWith(error->description));
         return;
     }
-    if (!callbackURL) {
-        logAuth(QStringLiteral("No callback URL received"));
-        endAttempt(m_attempt, Message::noCallback);
-        return;
-    }
+    if (!callbackURL)
+        return logAndEndAttempt(m_attempt, QStringLiteral("No callback URL received"), Message::noCallback);
     handleCallback(*callbackURL);
 }
 
@@ -352,11 +342,8 @@ void AuthManager::handleCallback(const QUrl& url)
     }
     const QString expectedState = *std::exchange(m_pendingOAuthState, std::nullopt);
     const quint64 attempt = m_attempt;
-    if (!url.isValid()) {
-        logAuth(QStringLiteral("Failed to parse callback URL"));
-        endAttempt(attempt, Message::invalidCallback);
-        return;
-    }
+    if (!url.isValid())
+        return logAndEndAttempt(attempt, QStringLiteral("Failed to parse callback URL"), Message::invalidCallback);
     const QUrlQuery query(url);
     const QString state = query.queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded);
     if (state.isNull() || !sameState(state, expectedState)) {
@@ -365,11 +352,8 @@ void AuthManager::handleCallback(const QUrl& url)
     }
     // A null value: no item, or one without "="; an empty value is sent as it is.
     const QString identityToken = query.queryItemValue(QStringLiteral("id_token"), QUrl::FullyDecoded);
-    if (identityToken.isNull()) {
-        logAuth(QStringLiteral("Missing id_token in callback URL"));
-        endAttempt(attempt, Message::noToken);
-        return;
-    }
+    if (identityToken.isNull())
+        return logAndEndAttempt(attempt, QStringLiteral("Missing id_token in callback URL"), Message::noToken);
     const FullName fullName = fullNameFromUserItem(query.queryItemValue(QStringLiteral("user"), QUrl::FullyDecoded));
     logAuth(QStringLiteral("Got Apple id_token, exchanging via /api/auth/apple..."));
     exchangeAppleToken(identityToken, fullName);
@@ -379,11 +363,9 @@ void AuthManager::exchangeAppleToken(const QString& identityToken, const FullNam
 {
     const quint64 attempt = m_attempt;
     const std::optional<QUrl> url = ServiceEndpoint::endpointURL(baseURL, QString::fromLatin1(exchangePath));
-    if (!url) {
-        logAuth(QStringLiteral("Token exchange failed: the service address is not valid"));
-        endAttempt(attempt, Message::invalidServerAddress);
-        return;
-    }
+    if (!url)
+        return logAndEndAttempt(attempt, QStringLiteral("Token exchange failed: the service address is not valid"),
+                                Message::invalidServerAddress);
     QJsonObject body{{QStringLiteral("identityToken"), identityToken}};
     if (!fullName.isEmpty()) {
         QJsonObject name;
@@ -407,64 +389,43 @@ void AuthManager::handleExchangeResponse(quint64 attempt, const ServiceRequest::
     if (attempt != m_attempt)
         return;
     const QString failed = QStringLiteral("Token exchange failed: ");
-    if (reply.outcome == Outcome::timedOut) {
-        logAuth(failed + reply.errorDescription);
-        endAttempt(attempt, Message::tookTooLong);
-        return;
-    }
-    if (reply.outcome == Outcome::failed && !reply.errorDescription.isEmpty()) {
-        logAuth(failed + reply.errorDescription);
-        endAttempt(attempt, Message::failedWith(reply.errorDescription));
-        return;
-    }
-    if (reply.outcome == Outcome::failed || !reply.status) {
-        logAuth(failed + QStringLiteral("no response"));
-        endAttempt(attempt, Message::noResponse);
-        return;
-    }
+    if (reply.outcome == Outcome::timedOut)
+        return logAndEndAttempt(attempt, failed + reply.errorDescription, Message::tookTooLong);
+    if (reply.outcome == Outcome::failed && !reply.errorDescription.isEmpty())
+        return logAndEndAttempt(attempt, failed + reply.errorDescription, Message::failedWith(reply.errorDescription));
+    if (reply.outcome == Outcome::failed || !reply.status)
+        return logAndEndAttempt(attempt, failed + QStringLiteral("no response"), Message::noResponse);
     if (*reply.status != 200) {
         const std::optional<QString> error = errorMember(reply.body);
-        logAuth(failed + QStringLiteral("HTTP ") + QString::number(*reply.status)
-                + (error ? QStringLiteral(" — ") + *error : QString()));
-        endAttempt(attempt, Message::serverError(*reply.status));
-        return;
+        return logAndEndAttempt(attempt,
+                                failed + QStringLiteral("HTTP ") + QString::number(*reply.status)
+                                    + (error ? QStringLiteral(" — ") + *error : QString()),
+                                Message::serverError(*reply.status));
     }
     const QString unparsable = QStringLiteral("Failed to parse auth response: ");
-    if (reply.outcome == Outcome::tooLarge) {
-        logAuth(unparsable + QStringLiteral("the answer is larger than ") + QString::number(reply.body.size())
-                + QStringLiteral(" bytes"));
-        endAttempt(attempt, Message::unreadable);
-        return;
-    }
+    if (reply.outcome == Outcome::tooLarge)
+        return logAndEndAttempt(attempt,
+                                unparsable + QStringLiteral("the answer is larger than ")
+                                    + QString::number(reply.body.size()) + QStringLiteral(" bytes"),
+                                Message::unreadable);
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(reply.body, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        logAuth(unparsable + parseError.errorString());
-        endAttempt(attempt, Message::unreadable);
-        return;
-    }
+    if (parseError.error != QJsonParseError::NoError)
+        return logAndEndAttempt(attempt, unparsable + parseError.errorString(), Message::unreadable);
     const QJsonObject answer = document.object();
     const QJsonValue token = answer.value(QLatin1String("token"));
     const QJsonValue user = answer.value(QLatin1String("user"));
     // An empty token would be a signed-in state that no request can use.
-    if (!document.isObject() || !token.isString() || token.toString().isEmpty() || !user.isObject()) {
-        logAuth(QStringLiteral("Unexpected response format"));
-        endAttempt(attempt, Message::unexpected);
-        return;
-    }
+    if (!document.isObject() || !token.isString() || token.toString().isEmpty() || !user.isObject())
+        return logAndEndAttempt(attempt, QStringLiteral("Unexpected response format"), Message::unexpected);
     const std::optional<VumoUser> record = VumoUser::fromJsonObject(user.toObject());
-    if (!record) {
-        logAuth(unparsable + QStringLiteral("the \"user\" member is not a user record"));
-        endAttempt(attempt, Message::unreadable);
-        return;
-    }
+    if (!record)
+        return logAndEndAttempt(attempt, unparsable + QStringLiteral("the \"user\" member is not a user record"),
+                                Message::unreadable);
     // Stored here, on the reply's thread like every other token read and write: the Secret Service
     // backend cannot be called from a thread of its own.
-    if (!saveToken(token.toString())) {
-        logAuth(QStringLiteral("Couldn't store the session token"));
-        endAttempt(attempt, Message::notStored);
-        return;
-    }
+    if (!saveToken(token.toString()))
+        return logAndEndAttempt(attempt, QStringLiteral("Couldn't store the session token"), Message::notStored);
     saveUser(*record);
     finishSignIn(attempt, *record);
 }
@@ -487,6 +448,12 @@ void AuthManager::finishSignIn(quint64 attempt, const VumoUser& user)
         },
         Qt::QueuedConnection);
     logAuth(QStringLiteral("Signed in as ") + user.email.value_or(user.id));
+}
+
+void AuthManager::logAndEndAttempt(quint64 attempt, const QString& line, const std::optional<QString>& message)
+{
+    logAuth(line);
+    endAttempt(attempt, message);
 }
 
 void AuthManager::endAttempt(quint64 attempt, const std::optional<QString>& message)

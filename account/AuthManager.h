@@ -118,6 +118,8 @@ private:
     // Ends attempt `attempt`: no callback is accepted any more, and (on the next turn, if no newer
     // attempt started meanwhile) `message`, when given, is published, then loading ends.
     void endAttempt(quint64 attempt, const std::optional<QString>& message);
+    // The same, after logging `line` as a sign-in line.
+    void logAndEndAttempt(quint64 attempt, const QString& line, const std::optional<QString>& message);
     void postForAttempt(quint64 attempt, std::function<void()> update);
     void handleRefreshUserResponse(const QString& sentToken, std::optional<int> status, const QByteArray& body);
     bool isStoredToken(const QString& token) const;
