@@ -129,9 +129,7 @@ void FloatingBarView::showState(State state)
             m_shimmer[i]->animateTo(1, FloatingBarFigures::shimmerSeconds, Tween::easeInOut(),
                                     FloatingBarFigures::shimmerDelay(int(i)), Tween::Repeat::autoReverseForever);
         }
-        m_spinner.setValue(0);
-        m_spinner.animateTo(1, Spinner::secondsPerTurn, QEasingCurve(QEasingCurve::Linear), 0,
-                            Tween::Repeat::loopForever);
+        Spinner::turn(m_spinner);
     } else if (!transcribing) {
         for (const auto& shimmer : m_shimmer)
             shimmer->setValue(0);

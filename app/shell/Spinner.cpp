@@ -40,6 +40,12 @@ void Spinner::paint(QPainter& painter, const QRectF& rect, const QColor& colour,
     painter.restore();
 }
 
+void Spinner::turn(Tween& phase)
+{
+    phase.setValue(0);
+    phase.animateTo(1.0, secondsPerTurn, QEasingCurve(QEasingCurve::Linear), 0, Tween::Repeat::loopForever);
+}
+
 void Spinner::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -49,8 +55,7 @@ void Spinner::paintEvent(QPaintEvent*)
 void Spinner::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_phase.setValue(0);
-    m_phase.animateTo(1.0, secondsPerTurn, QEasingCurve(QEasingCurve::Linear), 0, Tween::Repeat::loopForever);
+    turn(m_phase);
 }
 
 void Spinner::hideEvent(QHideEvent* event)

@@ -20,6 +20,8 @@ public:
 
     // `phase`: 0...1, the fraction of a turn; for bars that draw the spinner themselves.
     static void paint(QPainter& painter, const QRectF& rect, const QColor& colour, double phase);
+    // Sets `phase` to 0 and turns it round from there, one turn every secondsPerTurn, until it is set again.
+    static void turn(Tween& phase);
     static constexpr double secondsPerTurn = 1.0;
 
 protected:
