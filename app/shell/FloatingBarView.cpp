@@ -135,8 +135,7 @@ void FloatingBarView::showState(State state)
             shimmer->setValue(0);
         m_spinner.setValue(0);
     }
-    updateVisibleRegion();
-    update();
+    updateVisibleRegion(); // repaints the whole bar too
 }
 
 void FloatingBarView::followLevels(const QList<double>& levels)
