@@ -2,7 +2,6 @@
 #include "app/shell/RecordingOverlayController.h"
 
 #include "app/shell/FloatingBarView.h"
-#include "app/shell/PanelPlacement.h"
 #include "tests/app/shell/OverlayRig.h"
 
 #include <QElapsedTimer>
@@ -29,10 +28,6 @@ protected:
         controller.show();
     }
     QScreen* screen(int index) const { return QGuiApplication::screens().at(index); }
-    QRect placed(const QSize& size, int index) const
-    {
-        return PanelPlacement::frame(size, screen(index)->availableGeometry());
-    }
     QRect geometry() const { return controller.overlayPanel()->geometry(); }
     // Milliseconds until the panel stands at `frame`; -1 when it never does.
     qint64 millisecondsUntilAt(const QRect& frame)

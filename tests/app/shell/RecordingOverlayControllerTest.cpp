@@ -1,7 +1,6 @@
 #include "app/shell/RecordingOverlayController.h"
 
 #include "app/shell/FloatingBarView.h"
-#include "app/shell/PanelPlacement.h"
 #include "tests/app/shell/OverlayRig.h"
 
 #include <QGuiApplication>
@@ -21,10 +20,6 @@ protected:
         : OverlayRig({10, 10})
     { }
 
-    QRect placed(const QSize& size, int screen = 0) const
-    {
-        return PanelPlacement::frame(size, QGuiApplication::screens().value(screen)->availableGeometry());
-    }
     [[nodiscard]] bool waitForGeometry(const QRect& frame)
     {
         return QTest::qWaitFor([&] { return controller.overlayPanel()->geometry() == frame; }, 3000);
