@@ -176,10 +176,12 @@ void HomeView::showEvent(QShowEvent* event)
 
 void HomeView::render()
 {
+    // Counted once: the rate and the time saved follow from the same total.
+    const qint64 words = totalWords();
     m_stats.days->setText(QString::number(daysSinceFirstUse()));
-    m_stats.words->setText(totalWordsText());
-    m_stats.wpm->setText(QString::number(wordsPerMinute()));
-    m_stats.saved->setText(timeSavedText());
+    m_stats.words->setText(HomeFigures::totalWordsText(words));
+    m_stats.wpm->setText(QString::number(HomeFigures::wordsPerMinute(m_with.history.entries(), words)));
+    m_stats.saved->setText(HomeFigures::timeSavedText(words));
     renderHistory();
 }
 
