@@ -26,14 +26,6 @@ namespace {
 
 constexpr double heroFadeSeconds = 0.2;
 
-// The platform's ease-out: the cubic Bezier (0, 0) (0.58, 1).
-QEasingCurve easeOut()
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0, 0), QPointF(0.58, 1), QPointF(1, 1));
-    return curve;
-}
-
 QString html(const QString& text, const QColor& colour, int weight)
 {
     return u"<span style=\"color:%1; font-weight:%2\">%3</span>"_s.arg(colour.name(), QString::number(weight),
@@ -154,7 +146,7 @@ void HomeView::dismissHeroCard()
         m_heroCard->deleteLater();
         m_heroCard = nullptr;
     });
-    opacity->animateTo(0.0, heroFadeSeconds, easeOut());
+    opacity->animateTo(0.0, heroFadeSeconds, Tween::easeOut());
 }
 
 void HomeView::deleteEntry(const HistoryStore::Entry& entry)

@@ -11,6 +11,13 @@ QEasingCurve Tween::easeInOut()
     return curve;
 }
 
+QEasingCurve Tween::easeOut()
+{
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+    return curve;
+}
+
 Tween::Tween(double value, AnimationClock& clock, QObject* parent)
     : QObject(parent)
     , ClockedAnimation(clock)

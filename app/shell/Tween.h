@@ -16,6 +16,8 @@ public:
 
     // Ease-in-ease-out: the cubic Bezier (0.42, 0) (0.58, 1).
     static QEasingCurve easeInOut();
+    // Ease-out: the cubic Bezier (0, 0) (0.58, 1).
+    static QEasingCurve easeOut();
 
     explicit Tween(double value = 0, AnimationClock& clock = AnimationClock::shared(), QObject* parent = nullptr);
 
