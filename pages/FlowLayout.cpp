@@ -30,7 +30,6 @@ FlowLayout::Arrangement FlowLayout::arrange(const QList<QSize>& sizes, int maxWi
 
 FlowLayout::FlowLayout(int spacing, QWidget* parent)
     : QLayout(parent)
-    , m_spacing(spacing)
 {
     setContentsMargins(0, 0, 0, 0);
     setSpacing(spacing);
@@ -45,7 +44,7 @@ QSize FlowLayout::sizeThatFits(int width) const
 {
     const QMargins margins = contentsMargins();
     const int inner = width > 0 ? std::max(0, width - margins.left() - margins.right()) : 0;
-    const QSize size = arrange(idealSizes(shownItems()), inner, m_spacing).size;
+    const QSize size = arrange(idealSizes(shownItems()), inner, spacing()).size;
     return size.grownBy(margins);
 }
 
@@ -82,7 +81,7 @@ void FlowLayout::setGeometry(const QRect& rect)
     const QRect inner = rect.marginsRemoved(contentsMargins());
     const QList<QLayoutItem*> items = shownItems();
     const QList<QSize> sizes = idealSizes(items);
-    const Arrangement arrangement = arrange(sizes, inner.width(), m_spacing);
+    const Arrangement arrangement = arrange(sizes, inner.width(), spacing());
     for (qsizetype i = 0; i < items.size(); ++i)
         items[i]->setGeometry(QRect(inner.topLeft() + arrangement.positions[i], sizes[i]));
 }

@@ -48,6 +48,5 @@ private:
     QList<QLayoutItem*> shownItems() const;
     static QList<QSize> idealSizes(const QList<QLayoutItem*>& items);
 
-    const int m_spacing;
     QList<QLayoutItem*> m_items;
 };
