@@ -9,7 +9,6 @@
 #include "pages/PageParts.h"
 #include "pages/SearchField.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
