@@ -6,8 +6,8 @@
 class QHBoxLayout;
 class QLineEdit;
 
-// The rounded box behind a text field or editor: a fill, an optional 1 px outline, and a horizontal
-// body padded on every side.
+// A rounded box: a fill, an optional 1 px outline, and a horizontal body padded on every side. Behind
+// the pages' text fields and editors, and the tinted cards of the Home and Mode pages.
 class FieldBox : public QWidget
 {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "engine/Settings.h"
 #include "pages/CircleIconButton.h"
 #include "pages/ClampedText.h"
+#include "pages/FieldBox.h"
 #include "pages/HistoryEntryActions.h"
 #include "pages/PageParts.h"
 
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -31,23 +31,6 @@ QString html(const QString& text, const QColor& colour, int weight)
     return u"<span style=\"color:%1; font-weight:%2\">%3</span>"_s.arg(colour.name(), QString::number(weight),
                                                                        text.toHtmlEscaped());
 }
-
-// The introduction card's background: a pale green rounded rectangle.
-class HeroCard final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::accentLight());
-        painter.drawRoundedRect(QRectF(rect()), 16, 16);
-    }
-};
 
 QWidget* statColumn(const QString& emoji, QLabel*& value, const QString& caption, QWidget* parent)
 {
@@ -204,9 +187,10 @@ QWidget* HomeView::makeStatistics()
 
 QWidget* HomeView::makeHeroCard()
 {
-    auto* card = new HeroCard();
-    auto* layers = new QGridLayout(card);
-    layers->setContentsMargins(0, 0, 0, 0);
+    // A pale green rounded rectangle; the close button lies over the text's top trailing corner.
+    auto* card = new FieldBox({Palette::accentLight(), Qt::transparent, 16, 0});
+    auto* layers = new QGridLayout();
+    card->body()->addLayout(layers);
 
     auto* text = new QVBoxLayout();
     text->setContentsMargins(20, 20, 40, 20);

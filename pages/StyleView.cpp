@@ -7,6 +7,7 @@
 #include "engine/ProcessingMode.h"
 #include "pages/CircleIconButton.h"
 #include "pages/ClampedText.h"
+#include "pages/FieldBox.h"
 #include "pages/IconTile.h"
 #include "pages/ModeEditorSheet.h"
 #include "pages/PageParts.h"
@@ -15,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -24,23 +24,6 @@ using PageParts::faded;
 namespace {
 
 constexpr int rowDividerInset = 52;
-
-// The active-mode card: a rounded rectangle tinted with the success colour.
-class SuccessCard final : public QWidget
-{
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(faded(Palette::success(), 0.2), 1.0));
-        painter.setBrush(faded(Palette::success(), 0.08));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
 
 QWidget* aiBadge(QWidget* parent)
 {
@@ -208,9 +191,9 @@ QWidget* StyleView::makeSmartFormattingCard()
 
 QWidget* StyleView::makeActiveModeCard()
 {
-    auto* card = new SuccessCard();
-    auto* row = new QHBoxLayout(card);
-    row->setContentsMargins(14, 14, 14, 14);
+    // A rounded rectangle tinted with the success colour.
+    auto* card = new FieldBox({faded(Palette::success(), 0.08), faded(Palette::success(), 0.2), 12, 14});
+    QHBoxLayout* row = card->body();
     row->setSpacing(12);
     row->addWidget(PageParts::symbol(u"checkmark.circle.fill"_s, 18, Palette::success(), card));
     auto* text = new QVBoxLayout();
