@@ -19,10 +19,7 @@ vumo_pulse_pid=$!
 stop_services+=("kill $vumo_pulse_pid; wait $vumo_pulse_pid 2>/dev/null; rm -rf $vumo_pulse_dir")
 export PULSE_SERVER="unix:$vumo_pulse_socket"
 export VUMO_TEST_PULSE_SERVER="$PULSE_SERVER"
-for _ in $(seq 100); do
-    pactl info >/dev/null 2>&1 && break
-    sleep 0.1
-done
+vumo_wait pactl info >/dev/null 2>&1
 
 espeak-ng -v nb -s 150 -w "$vumo_pulse_dir/speech.wav" \
     "Dette er en prøve på diktering. Mikrofonen tar opp tale, og teksten skal komme frem der markøren står." \
