@@ -1,4 +1,4 @@
-# Sourced by scripts/test.sh: private D-Bus session buses for the secret-store tests.
+# Sourced by scripts/with-services.sh: private D-Bus session buses for the secret-store tests.
 # VUMO_TEST_DBUS_ADDRESS: a bus with gnome-keyring's Secret Service, unlocked with an empty password, on a
 # fresh home. VUMO_TEST_DBUS_EMPTY_ADDRESS: a bus with no Secret Service at all.
 # DBUS_SESSION_BUS_ADDRESS is left alone, so no other test talks to these buses. Neither bus activates

@@ -1,4 +1,4 @@
-# Sourced by scripts/test.sh: a private PulseAudio server whose default source is a "microphone" that
+# Sourced by scripts/with-services.sh: a private PulseAudio server whose default source is a "microphone" that
 # speaks. A null sink plays a spoken WAV in a loop; a remap source over its monitor is the microphone
 # (a monitor alone does not count as an input). Tests read VUMO_TEST_PULSE_SERVER and skip without it.
 vumo_pulse_dir=$(mktemp -d /tmp/vumo-pulse.XXXXXX)
