@@ -2,22 +2,15 @@
 // field. It reports on standard output: "ready" once the field has the keyboard focus, "text <base64>"
 // on every edit, "click <x> <y>" (global) on every mouse press it receives, "focus-lost" whenever its
 // window loses the focus.
+#include "tests/support/ReportLine.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdio>
-
 namespace {
-
-void say(const QByteArray& line)
-{
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 class ClickReporter final : public QObject
 {

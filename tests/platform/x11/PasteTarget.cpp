@@ -2,6 +2,7 @@
 // every edit, and copies to the clipboard or the primary selection on command; or, with --dump (or
 // --dump-selection), prints the clipboard (or the primary selection) (see tests/support/PasteTargetProcess.h).
 #include "tests/support/PasteTargetProcess.h"
+#include "tests/support/ReportLine.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,17 +11,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-void say(const QByteArray& line)
-{
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 void copy(const QList<Pasteboard::Item>& items, QClipboard::Mode mode = QClipboard::Clipboard)
 {
