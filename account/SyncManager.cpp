@@ -346,7 +346,13 @@ void SyncManager::pushDictionary()
     const std::optional<QString> token = m_with.loadToken();
     if (!token)
         return;
-    const QStringList local = loadLocalDictionary().value_or(QStringList());
+    const std::optional<QStringList> stored = loadLocalDictionary();
+    if (!stored) {
+        // An empty list in its place would wipe the service's copy too.
+        logLine(prefix + QStringLiteral("Push dictionary skipped: the stored dictionary cannot be read"));
+        return;
+    }
+    const QStringList& local = *stored;
     markSyncStarted();
     sendRequest("PUT", QString::fromLatin1(dictionaryPath), *token,
                 QJsonObject{{QLatin1String("words"), QJsonArray::fromStringList(local)}},
@@ -401,7 +407,12 @@ void SyncManager::pushSnippets()
     const std::optional<QString> token = m_with.loadToken();
     if (!token)
         return;
-    const QList<SnippetEntry> local = loadLocalSnippets().value_or(QList<SnippetEntry>());
+    const std::optional<QList<SnippetEntry>> stored = loadLocalSnippets();
+    if (!stored) {
+        logLine(prefix + QStringLiteral("Push snippets skipped: the stored snippets cannot be read"));
+        return;
+    }
+    const QList<SnippetEntry>& local = *stored;
     markSyncStarted();
     sendRequest(
         "PUT", QString::fromLatin1(snippetsPath), *token, QJsonObject{{QLatin1String("snippets"), snippetPairs(local)}},

@@ -400,13 +400,17 @@ TEST_F(SyncManagerTest, unreadableLocalListIsLeftAsItIsAndNothingIsPushed)
         void (SyncManager::*pull)(SyncManager::PullCompletion);
         QByteArray answer;
         const char* skipped;
+        void (SyncManager::*push)();
+        const char* pushSkipped;
     };
     const List lists[] = {
         {Settings::dictionaryKey, dictionaryPath, &SyncManager::pullDictionary,
-         R"({"words":["b","a"],"deletedWords":[]})", "Pull dictionary skipped: the stored dictionary cannot be read"},
+         R"({"words":["b","a"],"deletedWords":[]})", "Pull dictionary skipped: the stored dictionary cannot be read",
+         &SyncManager::pushDictionary, "Push dictionary skipped: the stored dictionary cannot be read"},
         {Settings::snippetsKey, snippetsPath, &SyncManager::pullSnippets,
          R"({"snippets":[{"trigger":"brb","expansion":"be right back"}]})",
-         "Pull snippets skipped: the stored snippets cannot be read"},
+         "Pull snippets skipped: the stored snippets cannot be read", &SyncManager::pushSnippets,
+         "Push snippets skipped: the stored snippets cannot be read"},
     };
     const char* const unreadable[] = {"not json", R"([{"word":"mine","trigger":"a","expansion":"b"},)",
                                       R"({"word":"x"})", R"([{"word":"mine","trigger":"a","expansion":"b"},7])"};
@@ -424,6 +428,12 @@ TEST_F(SyncManagerTest, unreadableLocalListIsLeftAsItIsAndNothingIsPushed)
             EXPECT_TRUE(service.requests("PUT", list.path).isEmpty());
             EXPECT_FALSE(sync->isSyncing());
             EXPECT_FALSE(sync->lastSyncDate());
+
+            (sync.get()->*list.push)();
+            EXPECT_EQ(caseLog.lines(), (QStringList{line(list.skipped), line(list.pushSkipped)}));
+            EXPECT_FALSE(sync->isSyncing());
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(service.requests("PUT", list.path).isEmpty());
         }
         SCOPED_TRACE(std::string(list.key) + " of another type");
         standard.setBoolean(list.key, true);
