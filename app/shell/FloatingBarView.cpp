@@ -39,12 +39,20 @@ QFont hintFont(bool bold)
     return Fonts::text(12, bold ? QFont::Bold : QFont::Normal);
 }
 
-// Scales about the panel's centre for the switch transition.
-void scaleAbout(QPainter& painter, const QPointF& centre, double scale)
+// One side of the switch transition, faded and scaled about the panel's centre; nothing once faded out.
+template <class Paint>
+void paintSwitchSide(QPainter& painter, const QRect& panel, double opacity, double scale, Paint paint)
 {
+    if (opacity <= 0)
+        return;
+    const QPointF centre = panel.center() + QPointF(0.5, 0.5);
+    painter.save();
+    painter.setOpacity(opacity);
     painter.translate(centre);
     painter.scale(scale, scale);
     painter.translate(-centre);
+    paint();
+    painter.restore();
 }
 
 } // namespace
@@ -254,20 +262,10 @@ void FloatingBarView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double progress = m_switch.value();
-    if (FloatingBarFigures::idleOpacity(progress) > 0) {
-        painter.save();
-        painter.setOpacity(FloatingBarFigures::idleOpacity(progress));
-        scaleAbout(painter, rect().center() + QPointF(0.5, 0.5), FloatingBarFigures::idleScale(progress));
-        paintIdle(painter);
-        painter.restore();
-    }
-    if (FloatingBarFigures::activeOpacity(progress) > 0) {
-        painter.save();
-        painter.setOpacity(FloatingBarFigures::activeOpacity(progress));
-        scaleAbout(painter, rect().center() + QPointF(0.5, 0.5), FloatingBarFigures::activeScale(progress));
-        paintActive(painter);
-        painter.restore();
-    }
+    paintSwitchSide(painter, rect(), FloatingBarFigures::idleOpacity(progress), FloatingBarFigures::idleScale(progress),
+                    [&] { paintIdle(painter); });
+    paintSwitchSide(painter, rect(), FloatingBarFigures::activeOpacity(progress),
+                    FloatingBarFigures::activeScale(progress), [&] { paintActive(painter); });
 }
 
 void FloatingBarView::paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy,
