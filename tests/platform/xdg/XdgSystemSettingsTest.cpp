@@ -90,7 +90,7 @@ TEST(XdgSystemSettings, thePanelStartsWithoutAShell)
 {
     // A folder whose name a shell would split and run; the program must start with its argument whole.
     TempDir dir;
-    const QString bin = dir.filePath("bin a;touch pwned");
+    const QString bin = dir.filePath("bin a;touch pwned;");
     ASSERT_TRUE(QDir().mkpath(bin));
     const QString script = bin + "/gnome-control-center";
     QFile file(script);
