@@ -10,7 +10,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" HOME="$work/home"
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION BROWSER
-url='vumo://auth?state=S&id_token=a%20b&user=%7B%7D&x=$(touch%20'"$work"'/injected)'
+url='vumo://auth?state=S&id_token=a%20b&user=%7B%7D&x=$(touch${IFS}'"$work"'/injected)'
 
 fail() {
     echo "FAIL: $*" >&2
