@@ -96,7 +96,7 @@ struct RecordingRig
         return QTest::qWaitFor(
             [&] {
                 const QList<RecordingManager::State> seen = overlay.states.mid(fromState);
-                return seen.contains(RecordingManager::State::transcribing) && !seen.isEmpty()
+                return seen.contains(RecordingManager::State::transcribing)
                     && seen.last() == RecordingManager::State::idle && manager.state() == RecordingManager::State::idle;
             },
             timeoutMs);
