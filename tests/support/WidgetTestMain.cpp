@@ -1,5 +1,5 @@
 // Widget tests: a QApplication with the interface's look, on the offscreen platform unless the
-// caller chose one (the X11 tests of the panel run on the test display).
+// caller chose a platform (the two-screen tests give the offscreen platform a screen list).
 #include "app/shell/UiTheme.h"
 #include "tests/support/TestEnvironment.h"
 
