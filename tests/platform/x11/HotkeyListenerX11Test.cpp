@@ -32,7 +32,7 @@ QString registerInAnotherProcess()
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), keyTestDisplay());
+    environment.insert(QStringLiteral("DISPLAY"), x11TestDisplay());
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(VUMO_HOTKEY_REGISTRAR), QStringList{});
     EXPECT_TRUE(process.waitForFinished(10000));
@@ -43,17 +43,17 @@ QString registerInAnotherProcess()
 
 TEST(HotkeyListenerX11, ctrlShiftATogglesHandsFree)
 {
-    VUMO_REQUIRE_KEY_TEST_DISPLAY();
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
     FakePermissions permissions;
     FakeKeyEventTap tap;
-    X11GlobalHotkey hotkey(keyTestDisplay());
+    X11GlobalHotkey hotkey(x11TestDisplay());
     QtClock clock;
     HotkeyListener listener({permissions, tap, hotkey, clock});
     Counts counts;
     bind(listener, counts);
     listener.registerFallbackHotkey();
     ASSERT_TRUE(listener.hasFallbackHotkey());
-    X11Typist typist(keyTestDisplay());
+    X11Typist typist(x11TestDisplay());
     auto press = [&] {
         typist.keysym(XK_Control_L, true);
         typist.keysym(XK_Shift_L, true);

@@ -55,7 +55,7 @@ void xdotool(const QStringList& arguments)
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), keyTestDisplay());
+    environment.insert(QStringLiteral("DISPLAY"), x11TestDisplay());
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral("xdotool"), arguments);
     ASSERT_TRUE(process.waitForFinished(10000));
@@ -66,11 +66,11 @@ void xdotool(const QStringList& arguments)
 
 TEST(X11GlobalHotkey, triggersOncePerPressWithAnyLockAndKeepsTheKeyFromTheFocusedWindow)
 {
-    VUMO_REQUIRE_KEY_TEST_DISPLAY();
-    X11GlobalHotkey hotkey(keyTestDisplay());
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    X11GlobalHotkey hotkey(x11TestDisplay());
     ASSERT_EQ(hotkey.grab(), 0);
     QSignalSpy triggered(&hotkey, &GlobalHotkey::triggered);
-    FocusedWindow window(keyTestDisplay());
+    FocusedWindow window(x11TestDisplay());
     int expected = 0;
     for (const char* lock : {"", "Caps_Lock", "Num_Lock"}) {
         SCOPED_TRACE(lock);
@@ -84,7 +84,7 @@ TEST(X11GlobalHotkey, triggersOncePerPressWithAnyLockAndKeepsTheKeyFromTheFocuse
     }
     // Held down with autorepeat: still one press.
     xdotool({"keydown", "ctrl+shift+a"});
-    X11Typist typist(keyTestDisplay());
+    X11Typist typist(x11TestDisplay());
     for (int i = 0; i < 3; ++i)
         typist.keysym(XK_a, true);
     xdotool({"keyup", "ctrl+shift+a"});
@@ -98,9 +98,9 @@ TEST(X11GlobalHotkey, triggersOncePerPressWithAnyLockAndKeepsTheKeyFromTheFocuse
 
 TEST(X11GlobalHotkey, anotherClientIsRefusedUntilReleased)
 {
-    VUMO_REQUIRE_KEY_TEST_DISPLAY();
-    X11GlobalHotkey first(keyTestDisplay());
-    X11GlobalHotkey second(keyTestDisplay());
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    X11GlobalHotkey first(x11TestDisplay());
+    X11GlobalHotkey second(x11TestDisplay());
     ASSERT_EQ(first.grab(), 0);
     EXPECT_EQ(second.grab(), BadAccess);
     first.release();

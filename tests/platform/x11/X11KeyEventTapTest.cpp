@@ -17,7 +17,7 @@ struct Rig
     X11KeyEventTap tap;
     std::vector<quint64> seen;
     bool ended = false;
-    explicit Rig(int fnKeyCode, QString display = keyTestDisplay())
+    explicit Rig(int fnKeyCode, QString display = x11TestDisplay())
         : tap(std::move(display), fnKeyCode)
     { }
     bool start()
@@ -38,7 +38,7 @@ struct Rig
 
 TEST(X11KeyEventTap, modifierKeysGiveTheirBits)
 {
-    VUMO_REQUIRE_KEY_TEST_DISPLAY();
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
     struct Case
     {
         KeySym keysym;
@@ -52,7 +52,7 @@ TEST(X11KeyEventTap, modifierKeysGiveTheirBits)
         SCOPED_TRACE(c.flag);
         Rig rig(KEY_WAKEUP);
         ASSERT_TRUE(rig.start());
-        X11Typist typist(keyTestDisplay());
+        X11Typist typist(x11TestDisplay());
         typist.keysym(c.keysym, true);
         typist.keysym(c.keysym, false);
         EXPECT_TRUE(rig.waitForFlags({c.flag, 0}));
@@ -61,12 +61,12 @@ TEST(X11KeyEventTap, modifierKeysGiveTheirBits)
 
 TEST(X11KeyEventTap, theChosenKeyActsAsFnAndCombinesWithModifiers)
 {
-    VUMO_REQUIRE_KEY_TEST_DISPLAY();
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
     Rig rig(KEY_WAKEUP); // reported to X11 as XF86WakeUp
     EXPECT_FALSE(rig.tap.reportsFnKey());
     ASSERT_TRUE(rig.start());
     EXPECT_TRUE(rig.tap.reportsFnKey());
-    X11Typist typist(keyTestDisplay());
+    X11Typist typist(x11TestDisplay());
     const int fnKeycode = KEY_WAKEUP + 8;
     typist.keycode(fnKeycode, true);
     typist.keycode(fnKeycode, true); // a repeated press changes nothing
@@ -81,7 +81,7 @@ TEST(X11KeyEventTap, theChosenKeyActsAsFnAndCombinesWithModifiers)
 
 TEST(X11KeyEventTap, cannotStartWithoutAKeyX11Sees)
 {
-    VUMO_REQUIRE_KEY_TEST_DISPLAY();
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
     Rig rig(KEY_FN); // 464 + 8 is past the last X11 key code
     EXPECT_FALSE(rig.start());
     EXPECT_FALSE(rig.tap.reportsFnKey());

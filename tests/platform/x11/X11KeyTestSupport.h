@@ -8,20 +8,10 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/RequiredService.h"
+#include "tests/platform/x11/X11TestDisplay.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
-
-// The display of the X11 tests ($VUMO_TEST_DISPLAY), or empty: those tests then skip (or fail, see
-// RequiredService.h).
-inline QString keyTestDisplay()
-{
-    return QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
-}
-
-#define VUMO_REQUIRE_KEY_TEST_DISPLAY()                                                                                \
-    VUMO_REQUIRE_SERVICE(!keyTestDisplay().isEmpty(), "VUMO_TEST_DISPLAY is not set")
 
 // A second X client that types on the display through XTest.
 class X11Typist
