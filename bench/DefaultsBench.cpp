@@ -47,7 +47,11 @@ int main(int argc, char** argv)
     QTemporaryDir directory;
     Defaults defaults(QString::fromLatin1(Defaults::standardDomain), directory.path());
     defaults.setData(QStringLiteral("vumoTranscriptionHistory"), QByteArray(storedBytes, 'h'));
-    defaults.flush();
+    // Figures of a store that never held the value would say nothing about one that does.
+    if (!defaults.flush()) {
+        std::fprintf(stderr, "could not store the 100 MB value in %s\n", qPrintable(directory.path()));
+        return 1;
+    }
 
     benchmark::RegisterBenchmark("set", BM_set, &defaults)
         ->Unit(benchmark::kMillisecond)
