@@ -42,11 +42,6 @@ bool xdotool(const QStringList& arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-bool pressHotkey()
-{
-    return xdotool({"key", "--clearmodifiers", "ctrl+shift+a"});
-}
-
 void click(const QPoint& at)
 {
     xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});

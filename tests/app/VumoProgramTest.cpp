@@ -22,11 +22,6 @@ namespace {
 const QString display = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
 const QString pulseServer = QString::fromLocal8Bit(qgetenv("VUMO_TEST_PULSE_SERVER"));
 
-bool pressHotkey()
-{
-    return QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+shift+a"}) == 0;
-}
-
 // The output of an xdotool command, nullopt when it failed.
 std::optional<QString> xdotool(const QStringList& arguments)
 {

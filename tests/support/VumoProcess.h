@@ -129,3 +129,9 @@ private:
     QProcess m_process;
     QString m_lines;
 };
+
+// The program's fallback hotkey, Ctrl+Shift+A, pressed on $DISPLAY as a user would (xdotool).
+inline bool pressHotkey()
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {"key", "--clearmodifiers", "ctrl+shift+a"}) == 0;
+}
