@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -143,12 +144,12 @@ struct CpuFigures
     double stopCpuMs = 0;
 };
 
-// The input alone, its buffers handed to a handler that does nothing.
-CpuFigures measureInputAlone(const PulseOptions& options, int seconds)
+// The input alone, its buffers handed to a handler that does nothing; nullopt when it did not start.
+std::optional<CpuFigures> measureInputAlone(const PulseOptions& options, int seconds)
 {
     CountingInput input(options);
     if (input.open() || input.start([](const float*, qsizetype) {}, [] {}))
-        return {};
+        return std::nullopt;
     runEventLoopFor(200); // past the stream's set-up
     const int buffersBefore = input.buffers;
     const double cpuBefore = processCpuMs();
@@ -158,8 +159,9 @@ CpuFigures measureInputAlone(const PulseOptions& options, int seconds)
     return figures;
 }
 
-// The whole recorder, its levels delivered to the main thread, from start to stop.
-CpuFigures measureRecorder(const PulseOptions& options, int seconds)
+// The whole recorder, its levels delivered to the main thread, from start to stop; nullopt when it did
+// not start.
+std::optional<CpuFigures> measureRecorder(const PulseOptions& options, int seconds)
 {
     QTemporaryDir dir;
     CountingInput input(options);
@@ -169,7 +171,7 @@ CpuFigures measureRecorder(const PulseOptions& options, int seconds)
     CpuFigures figures;
     double cpu = processCpuMs();
     if (!recorder.startRecording().ok())
-        return {};
+        return std::nullopt;
     figures.startCpuMs = processCpuMs() - cpu;
     runEventLoopFor(200); // past the stream's set-up
     const int buffersBefore = input.buffers;
@@ -236,15 +238,19 @@ void reportOnTestServer()
     }
     const PulseOptions options{server, {}};
     constexpr int seconds = 5;
-    const CpuFigures inputAlone = measureInputAlone(options, seconds);
-    const CpuFigures recorder = measureRecorder(options, seconds);
+    const std::optional<CpuFigures> inputAlone = measureInputAlone(options, seconds);
+    const std::optional<CpuFigures> recorder = measureRecorder(options, seconds);
+    if (!inputAlone || !recorder) {
+        std::printf("\nOn the test audio server: the microphone did not start, no figures\n");
+        return;
+    }
     std::printf("\nOn the test audio server (48 kHz stereo microphone), CPU of this process per second of recording:\n");
-    std::printf("  input alone     %6.2f ms   %5.1f buffers/s\n", inputAlone.cpuMsPerSecond,
-                inputAlone.buffersPerSecond);
+    std::printf("  input alone     %6.2f ms   %5.1f buffers/s\n", inputAlone->cpuMsPerSecond,
+                inputAlone->buffersPerSecond);
     std::printf("  whole recorder  %6.2f ms   %5.1f buffers/s  %5.1f levels/s   goal < 10 ms\n",
-                recorder.cpuMsPerSecond, recorder.buffersPerSecond, recorder.levelsPerSecond);
+                recorder->cpuMsPerSecond, recorder->buffersPerSecond, recorder->levelsPerSecond);
     std::printf("  and once per recording: startRecording() %.2f ms, stopRecording() %.2f ms of CPU\n",
-                recorder.startCpuMs, recorder.stopCpuMs);
+                recorder->startCpuMs, recorder->stopCpuMs);
 
     constexpr int runs = 30;
     const StartFigures start = measureStart(options, runs);
