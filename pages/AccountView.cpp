@@ -120,12 +120,8 @@ class WrappingLabel final : public QLabel
 public:
     WrappingLabel(const QFont& font, const QColor& colour, int maxWidth = QWIDGETSIZE_MAX)
     {
-        setFont(font);
-        setTextFormat(Qt::PlainText); // messages may quote what a server or the browser said
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, colour);
-        setPalette(palette);
-        setForegroundRole(QPalette::WindowText);
+        // Plain text: messages may quote what a server or the browser said.
+        PageParts::setTextLook(this, font, colour);
         setWordWrap(true);
         setAlignment(Qt::AlignHCenter);
         setMaximumWidth(maxWidth);

@@ -44,6 +44,12 @@ QColor faded(const QColor& colour, qreal opacity)
 QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    setTextLook(label, font, colour);
+    return label;
+}
+
+void setTextLook(QLabel* label, const QFont& font, const QColor& colour)
+{
     label->setFont(font);
     label->setTextFormat(Qt::PlainText);
     // Explicit: inside a button a label would otherwise draw in the button's text colour.
@@ -51,7 +57,6 @@ QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWid
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    return label;
 }
 
 QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* parent)

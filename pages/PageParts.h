@@ -18,6 +18,8 @@ namespace PageParts {
 QColor faded(const QColor& colour, qreal opacity);
 // A one-line text that does not wrap.
 QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent = nullptr);
+// What label() gives its text, for labels of other kinds: `font`, `colour`, and plain text.
+void setTextLook(QLabel* label, const QFont& font, const QColor& colour);
 // `name` drawn in a `size` x `size` square, tinted `colour`.
 QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* parent = nullptr);
 // Has `widget` fill its background with `colour` (its palette's Window role).
