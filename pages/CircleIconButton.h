@@ -20,7 +20,6 @@ public:
 
     explicit CircleIconButton(Look look, QWidget* parent = nullptr);
 
-    const Look& look() const { return m_look; }
     QSize sizeHint() const override { return {m_look.diameter, m_look.diameter}; }
 
 protected:

@@ -26,7 +26,6 @@ public:
     static FieldBox* around(QWidget* field, Look look, QWidget* parent = nullptr);
 
     QHBoxLayout* body() const { return m_body; }
-    const Look& look() const { return m_look; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
