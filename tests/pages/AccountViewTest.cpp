@@ -4,6 +4,7 @@
 #include "account/SyncManager.h"
 #include "app/shell/Spinner.h"
 #include "engine/HistoryStore.h"
+#include "tests/pages/PageProbe.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/FakeSecretStore.h"
 #include "tests/support/FakeWebAuthSession.h"
@@ -49,22 +50,8 @@ protected:
     }
 
     // The texts the page shows now, top to bottom.
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const QLabel* label : view->findChildren<QLabel*>()) {
-            if (label->isVisibleTo(view.get()) && !label->text().isEmpty())
-                texts.append(label->text());
-        }
-        return texts;
-    }
-    int shownSpinners() const
-    {
-        int shown = 0;
-        for (const Spinner* spinner : view->findChildren<Spinner*>())
-            shown += spinner->isVisibleTo(view.get()) ? 1 : 0;
-        return shown;
-    }
+    QStringList shownTexts() const { return PageProbe::shownTexts(*view); }
+    int shownSpinners() const { return int(PageProbe::visible<Spinner>(*view).size()); }
     const QLabel* labelWith(const QString& text) const
     {
         for (const QLabel* label : view->findChildren<QLabel*>()) {
