@@ -18,6 +18,9 @@ inline QByteArray address()
     return qgetenv("VUMO_TEST_PULSE_SERVER");
 }
 
+// An address where no server listens.
+inline const QByteArray noServer = "unix:/nonexistent/vumo-pulse/native";
+
 // Runs pactl against the test server (or `server`); returns its standard output (trimmed), nothing on failure.
 inline std::optional<QString> pactl(const QStringList& arguments, const QByteArray& server = address())
 {

@@ -8,12 +8,6 @@
 
 #include <atomic>
 
-namespace {
-
-const QByteArray noServer = "unix:/nonexistent/vumo-pulse/native";
-
-} // namespace
-
 TEST(PulseAudioInput, opensTheDefaultSourceInItsOwnFormatAndDeliversFloatBuffersOfAtLeast20Ms)
 {
     VUMO_REQUIRE_TEST_PULSE_SERVER();
@@ -52,7 +46,7 @@ TEST(PulseAudioInput, withoutAServerOrAMicrophoneTheOpenFails)
         QByteArray source;
         AudioInput::Error::Code code;
     };
-    QList<Case> cases{{"noServer", noServer, {}, AudioInput::Error::Code::serverUnavailable}};
+    QList<Case> cases{{"noServer", TestPulseServer::noServer, {}, AudioInput::Error::Code::serverUnavailable}};
     if (!TestPulseServer::address().isEmpty()) {
         cases.append({"unknownSource", TestPulseServer::address(), "vumo_no_such_source",
                       AudioInput::Error::Code::noDefaultSource});

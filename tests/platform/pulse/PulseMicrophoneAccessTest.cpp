@@ -16,8 +16,6 @@ namespace {
 
 using Status = MicrophoneAccess::Status;
 
-const QByteArray noServer = "unix:/nonexistent/vumo-pulse/native";
-
 // The answers of requestAccess, which may come on libpulse's thread.
 struct Answers
 {
@@ -107,7 +105,7 @@ TEST(PulseMicrophoneAccess, isAuthorizedOnlyWhenTheServerHasAnInputSource)
         QByteArray source;
         Status expected;
     };
-    QList<Case> cases{{"noServer", noServer, {}, Status::denied}};
+    QList<Case> cases{{"noServer", TestPulseServer::noServer, {}, Status::denied}};
     if (!TestPulseServer::address().isEmpty()) {
         cases.append({"defaultSource", TestPulseServer::address(), {}, Status::authorized});
         cases.append({"monitorOnly", TestPulseServer::address(), "vumo_speaker.monitor", Status::denied});

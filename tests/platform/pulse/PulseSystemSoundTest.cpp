@@ -34,7 +34,7 @@ TEST(PulseSystemSound, missingSoundsAndAMissingServerPlayNothing)
     QFile::copy(":/sounds/Pop.wav", dir.filePath("Pop.wav"));
 
     {
-        PulseSystemSound noServer(dir.path(), "unix:/nonexistent/vumo-pulse/native");
+        PulseSystemSound noServer(dir.path(), TestPulseServer::noServer);
         noServer.play("Pop");
         ASSERT_TRUE(noServer.waitUntilIdle(5000));
         EXPECT_EQ(noServer.playedCount(), 0);
