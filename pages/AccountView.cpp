@@ -24,14 +24,6 @@ const QString fallbackName = QStringLiteral("Vumo User");
 const QColor orange(255, 149, 0);
 const QColor signOutRed = PageParts::faded(QColor(255, 59, 48), 0.8);
 
-QHBoxLayout* row(int spacing)
-{
-    auto* layout = new QHBoxLayout;
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    return layout;
-}
-
 // A filled circle with its content centred on it: the avatars.
 class Disc final : public QWidget
 {
@@ -72,7 +64,7 @@ public:
     };
 
     explicit ShapedButton(Look look)
-        : PlainButton(row(0))
+        : PlainButton(PageParts::horizontalStack(nullptr, 0))
         , m_look(look)
     {
         setCursor(Qt::PointingHandCursor);
@@ -143,7 +135,7 @@ public:
 // `content` centred in the width there is.
 QHBoxLayout* centred(QWidget* content)
 {
-    QHBoxLayout* layout = row(0);
+    QHBoxLayout* layout = PageParts::horizontalStack(nullptr, 0);
     layout->addStretch();
     layout->addWidget(content);
     layout->addStretch();
@@ -249,7 +241,7 @@ QWidget* AccountView::accountSectionHeader(const QString& systemImage, const QSt
 QWidget* AccountView::profileCard()
 {
     Card* profile = card();
-    QHBoxLayout* layout = row(14);
+    QHBoxLayout* layout = PageParts::horizontalStack(nullptr, 14);
     profile->body()->addLayout(layout);
     m_initials = PageParts::label(QString(), Fonts::rounded(20), Qt::white);
     layout->addWidget(new Disc(48, Palette::accent(), m_initials));
@@ -270,7 +262,7 @@ QWidget* AccountView::syncCard()
     sync->body()->setSpacing(14);
     sync->body()->addWidget(
         accountSectionHeader(QStringLiteral("arrow.triangle.2.circlepath"), QStringLiteral("Sync")));
-    QHBoxLayout* layout = row(8);
+    QHBoxLayout* layout = PageParts::horizontalStack(nullptr, 8);
     sync->body()->addLayout(layout);
     auto* lines = new QWidget;
     QVBoxLayout* text = PageParts::verticalStack(lines, 4);
@@ -333,9 +325,8 @@ QWidget* AccountView::signInCard()
     layout->addWidget(m_signInSpinner, 0, Qt::AlignHCenter);
 
     m_errorRow = new QWidget;
-    QHBoxLayout* error = row(6);
+    QHBoxLayout* error = PageParts::horizontalStack(m_errorRow, 6);
     error->setContentsMargins(12, 0, 12, 0);
-    m_errorRow->setLayout(error);
     error->addStretch();
     error->addWidget(PageParts::symbol(QStringLiteral("exclamationmark.triangle.fill"), 12, orange));
     m_errorText = new WrappingLabel(Fonts::text(12), orange);
@@ -348,7 +339,7 @@ QWidget* AccountView::signInCard()
 QWidget* AccountView::signedOutCard()
 {
     Card* signedOut = card();
-    QHBoxLayout* layout = row(14);
+    QHBoxLayout* layout = PageParts::horizontalStack(nullptr, 14);
     signedOut->body()->addLayout(layout);
     layout->addWidget(new Disc(48, PageParts::faded(Palette::textSecondary(), 0.2),
                                PageParts::symbol(QStringLiteral("person.circle"), 24, Palette::textSecondary())));

@@ -115,9 +115,7 @@ void DictionaryView::showEvent(QShowEvent* event)
 QWidget* DictionaryView::makeAddRow(QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(10);
+    QHBoxLayout* layout = PageParts::horizontalStack(row, 10);
 
     m_addField = new QLineEdit();
     m_addField->setFrame(false);

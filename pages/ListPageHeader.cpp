@@ -15,9 +15,7 @@ ListPageHeader::ListPageHeader(const QString& title, QWidget* parent)
     , m_badge(new Capsule(Palette::accentLight(), 10, 4, this))
     , m_count(PageParts::label(QString(), Fonts::text(12, QFont::Medium), Palette::accent(), m_badge))
 {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    QHBoxLayout* layout = PageParts::horizontalStack(this, 8);
     layout->addWidget(PageParts::pageTitle(title, this));
     layout->addStretch(1);
     m_spinner->setAccessibleName(QStringLiteral("Syncing"));

@@ -84,6 +84,14 @@ QVBoxLayout* verticalStack(QWidget* owner, int spacing)
     return layout;
 }
 
+QHBoxLayout* horizontalStack(QWidget* owner, int spacing)
+{
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
 QScrollArea* verticalScroll(QWidget* content, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
@@ -113,9 +121,7 @@ QLabel* pageTitle(const QString& text, QWidget* parent)
 QWidget* sectionHeader(const QString& symbol, const QString& title, QWidget* parent)
 {
     auto* header = new QWidget(parent);
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    QHBoxLayout* row = horizontalStack(header, 8);
     row->addWidget(PageParts::symbol(symbol, 14, Palette::accent(), header));
     row->addWidget(label(title, Fonts::text(16, QFont::DemiBold), Palette::textPrimary(), header));
     row->addStretch();

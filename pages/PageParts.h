@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVBoxLayout>
 
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QWidget;
@@ -26,6 +27,8 @@ QLabel* symbol(const QString& name, int size, const QColor& colour, QWidget* par
 void fillBackground(QWidget* widget, const QColor& colour);
 // A vertical stack without margins, `spacing` apart, as `owner`'s layout.
 QVBoxLayout* verticalStack(QWidget* owner, int spacing);
+// The same side by side; without an owner, a layout to nest or to hand to a widget later.
+QHBoxLayout* horizontalStack(QWidget* owner, int spacing);
 // A frameless vertical scroll view showing the page's background, holding `content`.
 QScrollArea* verticalScroll(QWidget* content, QWidget* parent);
 // Fills `page` with a vertical scroll view of a column padded 24 on every side, its rows `spacing`

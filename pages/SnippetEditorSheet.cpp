@@ -161,9 +161,7 @@ void SnippetEditorSheet::showEvent(QShowEvent* event)
 QWidget* SnippetEditorSheet::makeButtonRow()
 {
     auto* row = new QWidget(this);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    QHBoxLayout* layout = PageParts::horizontalStack(row, 12);
     layout->addStretch(1);
 
     RoundedButton::Look cancelLook;

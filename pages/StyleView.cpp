@@ -240,9 +240,7 @@ QWidget* StyleView::makeCustomSection()
     auto* header = new QHBoxLayout();
     header->addWidget(sectionHeader(u"CUSTOM MODES"_s, section));
     header->addStretch(1);
-    auto* newFace = new QHBoxLayout();
-    newFace->setContentsMargins(0, 0, 0, 0);
-    newFace->setSpacing(4);
+    QHBoxLayout* newFace = PageParts::horizontalStack(nullptr, 4);
     auto* newButton = new PlainButton(newFace, section);
     newFace->addWidget(PageParts::symbol(u"plus"_s, 11, Palette::accent(), newButton));
     newFace->addWidget(PageParts::label(u"New"_s, Fonts::text(12, QFont::DemiBold), Palette::accent(), newButton));
