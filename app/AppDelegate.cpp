@@ -1,14 +1,14 @@
 #include "app/AppDelegate.h"
 
 #include "app/SystemFnKey.h"
-#include "app/shell/MenuBarView.h"
-#include "app/shell/PopoverWindow.h"
-#include "app/shell/PromptAccessibility.h"
-#include "app/shell/StatusItem.h"
 #include "engine/HotkeyListener.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "pages/PromptAccessibility.h"
 #include "platform/Permissions.h"
+#include "shell/MenuBarView.h"
+#include "shell/PopoverWindow.h"
+#include "shell/StatusItem.h"
 
 #include <QGuiApplication>
 #include <QPointer>

@@ -3,11 +3,7 @@
 
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
-#include "app/LinuxPlatform.h"
-#include "app/shell/MainWindowController.h"
-#include "app/shell/OnboardingWindowController.h"
-#include "app/shell/RecordingOverlayController.h"
-#include "app/shell/SettingsView.h"
+#include "app/SharedInstances.h"
 #include "engine/AudioLevelProvider.h"
 #include "engine/AudioRecorder.h"
 #include "engine/HistoryStore.h"
@@ -15,6 +11,7 @@
 #include "engine/RecordingManager.h"
 #include "engine/ServiceEndpoint.h"
 #include "engine/ServiceRewriter.h"
+#include "engine/Settings.h"
 #include "engine/TextProcessor.h"
 #include "engine/TranscriptionClient.h"
 #include "pages/AccountView.h"
@@ -22,16 +19,22 @@
 #include "pages/HomeView.h"
 #include "pages/ModeEditorSheet.h"
 #include "pages/PlaceholderView.h"
+#include "pages/SettingsView.h"
 #include "pages/SnippetEditorSheet.h"
 #include "pages/SnippetsView.h"
 #include "pages/StyleView.h"
+#include "platform/LinuxPlatform.h"
+#include "platform/dbus/QtKeychainSecretStore.h"
 #include "platform/qt/BrowserWebAuthSession.h"
+#include "shell/MainWindowController.h"
+#include "shell/OnboardingWindowController.h"
+#include "shell/RecordingOverlayController.h"
 
 namespace {
 
 QString serviceBaseURL()
 {
-    return ServiceEndpoint::configuredBaseURL(LinuxPlatform::shared().standardDefaults);
+    return ServiceEndpoint::configuredBaseURL(sharedPlatform().standardDefaults);
 }
 
 std::optional<QString> loadToken()
@@ -47,10 +50,10 @@ bool isLoggedIn()
 TextProcessor& sharedTextProcessor()
 {
     static auto* instance = [] {
-        auto& platform = LinuxPlatform::shared();
+        auto& platform = sharedPlatform();
         auto rewriter = std::make_unique<ServiceRewriter>(
-            ServiceRewriter::Collaborators{platform.settings, *platform.network, &loadToken, serviceBaseURL()});
-        return new TextProcessor(platform.settings, std::move(rewriter));
+            ServiceRewriter::Collaborators{sharedSettings(), *platform.network, &loadToken, serviceBaseURL()});
+        return new TextProcessor(sharedSettings(), std::move(rewriter));
     }();
     return *instance;
 }
@@ -58,24 +61,24 @@ TextProcessor& sharedTextProcessor()
 // The main window's pages, each built on its first selection from the shared instances.
 QWidget* makeMainWindowPage(SidebarPage page)
 {
-    auto& platform = LinuxPlatform::shared();
+    auto& platform = sharedPlatform();
     switch (page) {
     case SidebarPage::home:
         return new HomeView(
-            {HistoryStore::shared(), SyncManager::shared(), platform.settings, *platform.pasteboard, &isLoggedIn});
+            {HistoryStore::shared(), SyncManager::shared(), sharedSettings(), *platform.pasteboard, &isLoggedIn});
     case SidebarPage::dictionary:
-        return new DictionaryView({platform.settings, SyncManager::shared(), &isLoggedIn});
+        return new DictionaryView({sharedSettings(), SyncManager::shared(), &isLoggedIn});
     case SidebarPage::snippets:
-        return new SnippetsView({platform.settings, SyncManager::shared(), &isLoggedIn});
+        return new SnippetsView({sharedSettings(), SyncManager::shared(), &isLoggedIn});
     case SidebarPage::mode:
-        return new StyleView(platform.settings);
+        return new StyleView(sharedSettings());
     case SidebarPage::notes:
         return new PlaceholderView(QStringLiteral("note.text"), QStringLiteral("Notes"),
                                    QStringLiteral("Quick voice notes saved for later reference."));
     case SidebarPage::account:
         return new AccountView(AuthManager::shared(), SyncManager::shared());
     case SidebarPage::settings:
-        return new SettingsView({platform.settings, HotkeyListener::shared(), *platform.inputDevices,
+        return new SettingsView({sharedSettings(), HotkeyListener::shared(), *platform.inputDevices,
                                  *platform.microphone, *platform.systemSettings});
     }
     Q_UNREACHABLE();
@@ -84,10 +87,29 @@ QWidget* makeMainWindowPage(SidebarPage page)
 
 } // namespace
 
-HotkeyListener& HotkeyListener::shared()
+Settings& sharedSettings()
 {
     static auto* instance = [] {
         auto& platform = LinuxPlatform::shared();
+        return new Settings(platform.standardDefaults, platform.keyboardDefaults);
+    }();
+    return *instance;
+}
+
+LinuxPlatform& sharedPlatform()
+{
+    static LinuxPlatform& platform = []() -> LinuxPlatform& {
+        auto& instance = LinuxPlatform::shared();
+        instance.chooseKeyTap(sharedSettings().fnKey());
+        return instance;
+    }();
+    return platform;
+}
+
+HotkeyListener& HotkeyListener::shared()
+{
+    static auto* instance = [] {
+        auto& platform = sharedPlatform();
         return new HotkeyListener(
             {*platform.keyTapPermissions, *platform.keyEventTap, *platform.hotkey, *platform.clock});
     }();
@@ -96,7 +118,7 @@ HotkeyListener& HotkeyListener::shared()
 
 AudioRecorder& AudioRecorder::shared()
 {
-    static auto* instance = new AudioRecorder(*LinuxPlatform::shared().audioInput);
+    static auto* instance = new AudioRecorder(*sharedPlatform().audioInput);
     return *instance;
 }
 
@@ -108,21 +130,22 @@ AudioLevelProvider& AudioLevelProvider::shared()
 
 TranscriptionClient& TranscriptionClient::shared()
 {
-    static auto* instance = new TranscriptionClient({LinuxPlatform::shared().settings, &loadToken, serviceBaseURL()});
+    static auto* instance = new TranscriptionClient({sharedSettings(), &loadToken, serviceBaseURL()});
     return *instance;
 }
 
 HistoryStore& HistoryStore::shared()
 {
-    static auto* instance = new HistoryStore(LinuxPlatform::shared().settings);
+    static auto* instance = new HistoryStore(sharedSettings());
     return *instance;
 }
 
 AuthManager& AuthManager::shared()
 {
     static auto* instance = [] {
-        auto& platform = LinuxPlatform::shared();
-        return new AuthManager({*platform.secretStore, platform.settings, *platform.network, *platform.webAuthSession,
+        auto& platform = sharedPlatform();
+        static QtKeychainSecretStore secretStore(QString::fromLatin1(AuthManager::secretServiceName));
+        return new AuthManager({secretStore, sharedSettings(), *platform.network, *platform.webAuthSession,
                                 serviceBaseURL(), [] { SyncManager::shared().syncAll(); }});
     }();
     return *instance;
@@ -131,9 +154,9 @@ AuthManager& AuthManager::shared()
 SyncManager& SyncManager::shared()
 {
     static auto* instance = [] {
-        auto& platform = LinuxPlatform::shared();
+        auto& platform = sharedPlatform();
         return new SyncManager(
-            {platform.settings, HistoryStore::shared(), *platform.network, &loadToken, &isLoggedIn, serviceBaseURL()});
+            {sharedSettings(), HistoryStore::shared(), *platform.network, &loadToken, &isLoggedIn, serviceBaseURL()});
     }();
     return *instance;
 }
@@ -141,11 +164,11 @@ SyncManager& SyncManager::shared()
 RecordingManager& RecordingManager::shared()
 {
     static auto* instance = [] {
-        auto& platform = LinuxPlatform::shared();
+        auto& platform = sharedPlatform();
         return new RecordingManager({*platform.microphone, *platform.workspace, AudioRecorder::shared(),
                                      AudioLevelProvider::shared(), TranscriptionClient::shared(), sharedTextProcessor(),
                                      *platform.pasteboard, *platform.primarySelection, *platform.keystrokes,
-                                     HistoryStore::shared(), platform.settings, *platform.sounds,
+                                     HistoryStore::shared(), sharedSettings(), *platform.sounds,
                                      RecordingOverlayController::shared(), *platform.clock, &isLoggedIn,
                                      [](int words) { SyncManager::shared().incrementStats(words); }});
     }();
@@ -156,7 +179,7 @@ RecordingOverlayController& RecordingOverlayController::shared()
 {
     // The manager holds this controller: the bar reads the manager on the first show(), not here.
     static auto* instance = [] {
-        auto& platform = LinuxPlatform::shared();
+        auto& platform = sharedPlatform();
         return new RecordingOverlayController({[]() -> RecordingManager& { return RecordingManager::shared(); },
                                                []() -> AudioLevelProvider& { return AudioLevelProvider::shared(); },
                                                *platform.mouseMonitor, *platform.compositor});
@@ -167,10 +190,10 @@ RecordingOverlayController& RecordingOverlayController::shared()
 OnboardingWindowController& OnboardingWindowController::shared()
 {
     static auto* instance = [] {
-        auto& platform = LinuxPlatform::shared();
+        auto& platform = sharedPlatform();
         return new OnboardingWindowController({{*platform.inputDevices, HotkeyListener::shared(), *platform.keyEventTap,
                                                 *platform.microphone, *platform.clock},
-                                               platform.settings});
+                                               sharedSettings()});
     }();
     return *instance;
 }

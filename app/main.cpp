@@ -2,18 +2,19 @@
 #include "account/SyncManager.h"
 #include "app/AppDelegate.h"
 #include "app/InstanceStart.h"
-#include "app/LinuxPlatform.h"
+#include "app/SharedInstances.h"
 #include "app/ShutDownDictation.h"
 #include "app/TerminationSignals.h"
-#include "app/shell/MainWindowController.h"
-#include "app/shell/OnboardingWindowController.h"
-#include "app/shell/RecordingOverlayController.h"
-#include "app/shell/UiTheme.h"
 #include "engine/AudioRecorder.h"
 #include "engine/HistoryStore.h"
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
+#include "platform/LinuxPlatform.h"
 #include "platform/qt/BrowserWebAuthSession.h"
+#include "shell/MainWindowController.h"
+#include "shell/OnboardingWindowController.h"
+#include "shell/RecordingOverlayController.h"
+#include "ui/UiTheme.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -27,8 +28,8 @@ namespace {
 
 AppDelegate::Collaborators delegateCollaborators()
 {
-    LinuxPlatform& platform = LinuxPlatform::shared();
-    return {platform.settings,
+    LinuxPlatform& platform = sharedPlatform();
+    return {sharedSettings(),
             HotkeyListener::shared(),
             RecordingManager::shared(),
             HistoryStore::shared(),
@@ -74,7 +75,7 @@ int main(int argc, char** argv)
     UiTheme::apply(app);
 
     AppDelegate delegate(delegateCollaborators());
-    start.serve(*LinuxPlatform::shared().webAuthSession, AuthManager::shared(),
+    start.serve(*sharedPlatform().webAuthSession, AuthManager::shared(),
                 [&delegate] { delegate.applicationShouldHandleReopen(); });
 
     // Every way out ends in the same termination: the power button, these signals, and the session's

@@ -6,13 +6,13 @@
 // - Live: the process's CPU per second on the real frame clock, which adds the event loop's wake-ups;
 //   beside it what a bare 16 ms timer costs on this machine, the floor of any 60 fps animation.
 // - Idle and not hovered: the animation clock's frames in 10 s (goal: none) and the CPU meanwhile.
-#include "app/shell/AnimationClock.h"
-#include "app/shell/FloatingBarView.h"
-#include "app/shell/UiTheme.h"
 #include "engine/AudioLevelProvider.h"
+#include "shell/FloatingBarView.h"
 #include "tests/engine/RecordingManagerTestRig.h"
 #include "tests/support/FakeAudioInput.h"
 #include "tests/support/FakeClock.h"
+#include "ui/AnimationClock.h"
+#include "ui/UiTheme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,14 +2,14 @@
 
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
-#include "app/shell/Card.h"
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
-#include "app/shell/Spinner.h"
 #include "engine/RelativeTime.h"
 #include "engine/UnicodeText.h"
-#include "pages/PageParts.h"
-#include "pages/PlainButton.h"
+#include "ui/Card.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+#include "ui/PlainButton.h"
+#include "ui/Spinner.h"
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
@@ -21,8 +21,7 @@
 namespace {
 
 const QString fallbackName = QStringLiteral("Vumo User");
-const QColor orange(255, 149, 0);
-const QColor signOutRed = PageParts::faded(QColor(255, 59, 48), 0.8);
+const QColor signOutRed = PageParts::faded(Palette::error(), 0.8);
 
 // A filled circle with its content centred on it: the avatars.
 class Disc final : public QWidget
@@ -328,8 +327,8 @@ QWidget* AccountView::signInCard()
     QHBoxLayout* error = PageParts::horizontalStack(m_errorRow, 6);
     error->setContentsMargins(12, 0, 12, 0);
     error->addStretch();
-    error->addWidget(PageParts::symbol(QStringLiteral("exclamationmark.triangle.fill"), 12, orange));
-    m_errorText = new WrappingLabel(Fonts::text(12), orange);
+    error->addWidget(PageParts::symbol(QStringLiteral("exclamationmark.triangle.fill"), 12, Palette::warning()));
+    m_errorText = new WrappingLabel(Fonts::text(12), Palette::warning());
     error->addWidget(m_errorText);
     error->addStretch();
     layout->addWidget(m_errorRow);

@@ -1,8 +1,8 @@
 #include "pages/HistoryEntryActions.h"
 
-#include "app/shell/Icons.h"
-#include "app/shell/Palette.h"
 #include "engine/CopyEntryText.h"
+#include "ui/Icons.h"
+#include "ui/Palette.h"
 
 #include <QMenu>
 

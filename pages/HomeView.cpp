@@ -1,16 +1,16 @@
 #include "pages/HomeView.h"
 
 #include "account/SyncManager.h"
-#include "app/shell/Card.h"
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
-#include "app/shell/Tween.h"
 #include "engine/Settings.h"
-#include "pages/CircleIconButton.h"
-#include "pages/ClampedText.h"
-#include "pages/FieldBox.h"
 #include "pages/HistoryEntryActions.h"
-#include "pages/PageParts.h"
+#include "ui/Card.h"
+#include "ui/CircleIconButton.h"
+#include "ui/ClampedText.h"
+#include "ui/FieldBox.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+#include "ui/Tween.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>

@@ -1,13 +1,13 @@
 #include "pages/LearnedWordsCard.h"
 
-#include "app/shell/Capsule.h"
-#include "app/shell/Card.h"
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
 #include "engine/UnicodeText.h"
 #include "pages/DictionaryViewModel.h"
-#include "pages/FlowLayout.h"
-#include "pages/PageParts.h"
+#include "ui/Capsule.h"
+#include "ui/Card.h"
+#include "ui/FlowLayout.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

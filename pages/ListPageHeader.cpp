@@ -1,10 +1,10 @@
 #include "pages/ListPageHeader.h"
 
-#include "app/shell/Capsule.h"
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
-#include "app/shell/Spinner.h"
-#include "pages/PageParts.h"
+#include "ui/Capsule.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+#include "ui/Spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

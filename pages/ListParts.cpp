@@ -1,13 +1,13 @@
 #include "pages/ListParts.h"
 
 #include "account/SyncManager.h"
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
-#include "pages/CircleIconButton.h"
-#include "pages/ClampedText.h"
 #include "pages/ListPageHeader.h"
-#include "pages/PageParts.h"
-#include "pages/SearchField.h"
+#include "ui/CircleIconButton.h"
+#include "ui/ClampedText.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+#include "ui/SearchField.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

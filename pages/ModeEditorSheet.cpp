@@ -1,14 +1,14 @@
 #include "pages/ModeEditorSheet.h"
 
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
 #include "engine/HorizontalTrim.h"
-#include "pages/CircleIconButton.h"
-#include "pages/FieldBox.h"
-#include "pages/IconTile.h"
-#include "pages/PageParts.h"
-#include "pages/PlainButton.h"
-#include "pages/RoundedButton.h"
+#include "ui/CircleIconButton.h"
+#include "ui/FieldBox.h"
+#include "ui/Fonts.h"
+#include "ui/IconTile.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+#include "ui/PlainButton.h"
+#include "ui/RoundedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

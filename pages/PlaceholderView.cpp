@@ -1,10 +1,10 @@
 #include "pages/PlaceholderView.h"
 
-#include "app/shell/Capsule.h"
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
-#include "pages/ClampedText.h"
-#include "pages/PageParts.h"
+#include "ui/Capsule.h"
+#include "ui/ClampedText.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "pages/SnippetEditorSheet.h"
 
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
 #include "engine/HorizontalTrim.h"
-#include "pages/Alert.h"
-#include "pages/FieldBox.h"
-#include "pages/PageParts.h"
-#include "pages/RoundedButton.h"
 #include "pages/SnippetsViewModel.h"
+#include "ui/Alert.h"
+#include "ui/FieldBox.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+#include "ui/RoundedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

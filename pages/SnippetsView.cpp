@@ -1,18 +1,18 @@
 #include "pages/SnippetsView.h"
 
 #include "account/SyncManager.h"
-#include "app/shell/Card.h"
-#include "app/shell/Fonts.h"
-#include "app/shell/Palette.h"
-#include "pages/Alert.h"
-#include "pages/CircleIconButton.h"
-#include "pages/ClampedText.h"
 #include "pages/ListPageHeader.h"
 #include "pages/ListParts.h"
-#include "pages/PageParts.h"
-#include "pages/RoundedButton.h"
-#include "pages/SearchField.h"
 #include "pages/SnippetEditorSheet.h"
+#include "ui/Alert.h"
+#include "ui/Card.h"
+#include "ui/CircleIconButton.h"
+#include "ui/ClampedText.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+#include "ui/RoundedButton.h"
+#include "ui/SearchField.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -6,10 +6,11 @@
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
 #include "app/InstanceStart.h"
-#include "app/LinuxPlatform.h"
-#include "app/shell/UiTheme.h"
+#include "app/SharedInstances.h"
 #include "pages/AccountView.h"
+#include "platform/LinuxPlatform.h"
 #include "platform/qt/BrowserWebAuthSession.h"
+#include "ui/UiTheme.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,7 +42,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     UiTheme::apply(app);
-    start.serve(*LinuxPlatform::shared().webAuthSession, AuthManager::shared());
+    start.serve(*sharedPlatform().webAuthSession, AuthManager::shared());
     const QStringList arguments = QApplication::arguments();
 
     AuthManager& auth = AuthManager::shared();

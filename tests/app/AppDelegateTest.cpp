@@ -1,8 +1,8 @@
 #include "app/AppDelegate.h"
 
-#include "app/shell/MenuBarView.h"
-#include "app/shell/PopoverWindow.h"
-#include "app/shell/StatusItem.h"
+#include "shell/MenuBarView.h"
+#include "shell/PopoverWindow.h"
+#include "shell/StatusItem.h"
 #include "tests/app/ShellRig.h"
 #include "tests/support/QtPrinters.h"
 

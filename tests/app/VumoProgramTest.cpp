@@ -1,8 +1,8 @@
 // The real `vumo` program on the test display, audio server and keyring, against the stand-in service,
 // driven only from outside as a user would: Ctrl+Shift+A twice dictates into another application.
 
-#include "app/shell/FloatingBarFigures.h"
-#include "app/shell/RecordingOverlayController.h"
+#include "shell/FloatingBarFigures.h"
+#include "shell/RecordingOverlayController.h"
 #include "tests/support/PasteTargetProcess.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RequiredService.h"

@@ -2,7 +2,6 @@
 
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
-#include "app/shell/Spinner.h"
 #include "engine/HistoryStore.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/support/EventLoop.h"
@@ -12,6 +11,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/StandInService.h"
 #include "tests/support/TestSettings.h"
+#include "ui/Spinner.h"
 
 #include <QAbstractButton>
 #include <QLabel>

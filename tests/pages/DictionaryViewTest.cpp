@@ -2,12 +2,12 @@
 
 #include "pages/LearnedWordsCard.h"
 #include "pages/ListPageHeader.h"
-#include "pages/RoundedButton.h"
 #include "tests/pages/ListTestData.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/pages/SyncRig.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
+#include "ui/RoundedButton.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

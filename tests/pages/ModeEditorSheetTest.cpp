@@ -1,10 +1,10 @@
 #include "pages/ModeEditorSheet.h"
 
-#include "pages/IconTile.h"
-#include "pages/RoundedButton.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
+#include "ui/IconTile.h"
+#include "ui/RoundedButton.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pages/ClampedText.h"
+#include "ui/ClampedText.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "pages/SnippetEditorSheet.h"
 
-#include "pages/RoundedButton.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TextForms.h"
+#include "ui/RoundedButton.h"
 
 #include <QLabel>
 #include <QLineEdit>

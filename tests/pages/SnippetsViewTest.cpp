@@ -1,6 +1,5 @@
 #include "pages/SnippetsView.h"
 
-#include "pages/ClampedText.h"
 #include "pages/ListPageHeader.h"
 #include "pages/SnippetEditorSheet.h"
 #include "tests/pages/ListTestData.h"
@@ -9,6 +8,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SnippetPrinter.h"
+#include "ui/ClampedText.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,14 +1,14 @@
 #include "pages/StyleView.h"
 
-#include "pages/IconTile.h"
 #include "pages/ModeEditorSheet.h"
-#include "pages/RoundedButton.h"
-#include "pages/ToggleSwitch.h"
 #include "tests/pages/PageProbe.h"
 #include "tests/pages/PageTestData.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSettings.h"
+#include "ui/IconTile.h"
+#include "ui/RoundedButton.h"
+#include "ui/ToggleSwitch.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -1,7 +1,7 @@
 // Widget tests: a QApplication with the interface's look, on the offscreen platform unless the
 // caller chose a platform (the two-screen tests give the offscreen platform a screen list).
-#include "app/shell/UiTheme.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/UiTheme.h"
 
 #include <QApplication>
 

@@ -1,0 +1,393 @@
+#include "shell/FloatingBarView.h"
+
+#include "engine/AudioLevelProvider.h"
+#include "shell/FloatingBarFigures.h"
+#include "ui/Capsule.h"
+#include "ui/Fonts.h"
+#include "ui/Icons.h"
+#include "ui/Spinner.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+using namespace Qt::StringLiterals;
+using State = RecordingManager::State;
+
+namespace {
+
+const QString hintStart = u"Click or hold "_s;
+const QString hintKey = u"fn"_s;
+const QString hintEnd = u" to start dictating"_s;
+
+QColor white(double opacity)
+{
+    QColor colour(Qt::white);
+    colour.setAlphaF(float(std::clamp(opacity, 0.0, 1.0))); // a spring may overshoot
+    return colour;
+}
+
+const QColor pillColour = QColor::fromRgbF(0.08f, 0.12f, 0.09f);
+const QColor systemRed(255, 69, 58); // the dark appearance's system red
+// The dark material, without the blur Linux cannot give: translucent where a compositor blends,
+// opaque otherwise (nothing below would show through anyway).
+const QColor materialComposited(44, 44, 48, 210);
+const QColor materialOpaque(44, 44, 48);
+
+QFont hintFont(bool bold)
+{
+    return Fonts::text(12, bold ? QFont::Bold : QFont::Normal);
+}
+
+// One side of the switch transition, faded and scaled about the panel's centre; nothing once faded out.
+template <class Paint>
+void paintSwitchSide(QPainter& painter, const QRect& panel, double opacity, double scale, Paint paint)
+{
+    if (opacity <= 0)
+        return;
+    const QPointF centre = panel.center() + QPointF(0.5, 0.5);
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.translate(centre);
+    painter.scale(scale, scale);
+    painter.translate(-centre);
+    paint();
+    painter.restore();
+}
+
+} // namespace
+
+FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelProvider& audioLevels, QWidget* parent,
+                                 AnimationClock& clock)
+    : QWidget(parent)
+    , m_clock(clock)
+    , m_manager(recordingManager)
+    , m_state(recordingManager.state())
+    , m_switch(Spring::fromResponse(switchResponse, switchDampingFraction), m_state == State::idle ? 0 : 1, clock)
+    , m_hover(0, clock)
+    , m_spinner(0, clock)
+    , m_hintSize(measureHint())
+    , m_badge(FloatingBarFigures::badgeText(recordingManager.activeAppName()))
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_TranslucentBackground);
+    const QList<double> levels = audioLevels.dotLevels();
+    for (size_t i = 0; i < m_dots.size(); ++i) {
+        m_dots[i] = std::make_unique<SpringAnimation>(Spring::fromMassStiffness(1, 300, 15), levels.value(qsizetype(i)),
+                                                      clock);
+        m_shimmer[i] = std::make_unique<Tween>(0, clock);
+        connect(m_dots[i].get(), &SpringAnimation::valueChanged, this, &FloatingBarView::updateMeter);
+        connect(m_shimmer[i].get(), &Tween::valueChanged, this, &FloatingBarView::updateMeter);
+    }
+    connect(&m_switch, &SpringAnimation::valueChanged, this, &FloatingBarView::updateVisibleRegion);
+    connect(&m_hover, &Tween::valueChanged, this, &FloatingBarView::updateVisibleRegion);
+    connect(&m_spinner, &Tween::valueChanged, this, &FloatingBarView::updateStopButton);
+    connect(&clock, &AnimationClock::frameDone, this, &FloatingBarView::paintFrame);
+    connect(&recordingManager, &RecordingManager::stateChanged, this, &FloatingBarView::showState);
+    connect(&recordingManager, &RecordingManager::activeAppNameChanged, this, [this] {
+        m_badge = FloatingBarFigures::badgeText(m_manager.activeAppName());
+        update();
+    });
+    connect(&audioLevels, &AudioLevelProvider::dotLevelsChanged, this, &FloatingBarView::followLevels);
+    // Shown for the first time as coming from idle, so a bar made while transcribing shimmers at once.
+    m_state = State::idle;
+    showState(recordingManager.state());
+}
+
+FloatingBarView::~FloatingBarView() = default;
+
+void FloatingBarView::setComposited(bool composited)
+{
+    if (composited == m_composited)
+        return;
+    m_composited = composited;
+    updateVisibleRegion();
+}
+
+void FloatingBarView::setHovering(bool hovering)
+{
+    if (hovering == m_isHovering)
+        return;
+    m_isHovering = hovering;
+    m_hover.animateTo(hovering ? 1 : 0, hoverSeconds);
+}
+
+QSizeF FloatingBarView::measureHint()
+{
+    const QFontMetricsF regular(hintFont(false));
+    const QFontMetricsF bold(hintFont(true));
+    const double width
+        = regular.horizontalAdvance(hintStart) + bold.horizontalAdvance(hintKey) + regular.horizontalAdvance(hintEnd);
+    return {std::ceil(width), std::ceil(regular.height())};
+}
+
+void FloatingBarView::showState(State state)
+{
+    const bool wasActive = m_state != State::idle;
+    const bool wasTranscribing = m_state == State::transcribing;
+    m_state = state;
+    const bool active = state != State::idle;
+    // Only the switch between idle and active springs; recording <-> transcribing does not.
+    if (active != wasActive)
+        m_switch.setTarget(active ? 1 : 0);
+    const bool transcribing = state == State::transcribing;
+    if (transcribing && !wasTranscribing) {
+        for (size_t i = 0; i < m_shimmer.size(); ++i) {
+            m_shimmer[i]->setValue(0);
+            m_shimmer[i]->animateTo(1, FloatingBarFigures::shimmerSeconds, Tween::easeInOut(),
+                                    FloatingBarFigures::shimmerDelay(int(i)), Tween::Repeat::autoReverseForever);
+        }
+        Spinner::turn(m_spinner);
+    } else if (!transcribing) {
+        for (const auto& shimmer : m_shimmer)
+            shimmer->setValue(0);
+        m_spinner.setValue(0);
+    }
+    updateVisibleRegion(); // repaints the whole bar too
+}
+
+void FloatingBarView::followLevels(const QList<double>& levels)
+{
+    for (size_t i = 0; i < m_dots.size(); ++i)
+        m_dots[i]->setTarget(levels.value(qsizetype(i)));
+}
+
+void FloatingBarView::updateVisibleRegion()
+{
+    const QRegion region = FloatingBarFigures::maskRegion(
+        FloatingBarFigures::visibleShapes(size(), hintSize(), m_hover.value(), m_switch.value(), m_composited));
+    update();
+    if (region == m_visibleRegion)
+        return;
+    m_visibleRegion = region;
+    setMask(region);
+    emit visibleRegionChanged(region);
+}
+
+void FloatingBarView::updateMeter()
+{
+    updatePart(m_meterRect);
+}
+
+void FloatingBarView::updateStopButton()
+{
+    updatePart(m_stopRect);
+}
+
+void FloatingBarView::updatePart(const QRect& part)
+{
+    // Once the capsule stands still only the meter and the spinner change: repainting just their strips
+    // keeps a frame to a few small fills.
+    const QRect dirty = m_switch.isMoving() || m_switch.value() != 1 ? rect() : part;
+    if (!m_clock.isInFrame())
+        return update(dirty);
+    m_pendingUpdate |= dirty; // painted when the frame is done
+}
+
+void FloatingBarView::paintFrame()
+{
+    // Painting in the clock's own turn of the loop, not in a posted one, halves the wake-ups per frame.
+    if (m_pendingUpdate.isEmpty())
+        return;
+    if (isVisible())
+        repaint(m_pendingUpdate);
+    m_pendingUpdate = QRect();
+}
+
+FloatingBarView::Target FloatingBarView::targetAt(const QPointF& point) const
+{
+    if (m_state == State::idle)
+        return FloatingBarFigures::idleLayout(size(), hintSize(), m_hover.value()).frame.contains(point)
+            ? Target::idleView
+            : Target::none;
+    if (m_state == State::transcribing)
+        return Target::none; // both buttons are disabled
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
+    if (layout.cancel.contains(point))
+        return Target::cancel;
+    if (layout.stop.contains(point))
+        return Target::stop;
+    return Target::none;
+}
+
+void FloatingBarView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
+    // The dots may spring a little past their heights: room above and below.
+    m_meterRect = layout.meter.adjusted(-1, -6, 1, 6).toAlignedRect();
+    m_stopRect = layout.stop.adjusted(-1, -1, 1, 1).toAlignedRect();
+    updateVisibleRegion();
+}
+
+void FloatingBarView::mouseMoveEvent(QMouseEvent* event)
+{
+    // The hover is over the idle view only, not the whole panel.
+    setHovering(targetAt(event->position()) == Target::idleView);
+}
+
+void FloatingBarView::leaveEvent(QEvent*)
+{
+    setHovering(false);
+}
+
+void FloatingBarView::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton ? targetAt(event->position()) : Target::none;
+}
+
+void FloatingBarView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const Target pressed = std::exchange(m_pressed, Target::none);
+    // A click is a press and a release on the same control, as a button has it.
+    if (event->button() != Qt::LeftButton || pressed == Target::none || targetAt(event->position()) != pressed)
+        return;
+    switch (pressed) {
+    case Target::idleView:
+        m_manager.startRecording();
+        break;
+    case Target::cancel:
+        m_manager.cancelRecording();
+        break;
+    case Target::stop:
+        m_manager.stopRecording();
+        break;
+    case Target::none:
+        break;
+    }
+}
+
+void FloatingBarView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double progress = m_switch.value();
+    paintSwitchSide(painter, rect(), FloatingBarFigures::idleOpacity(progress), FloatingBarFigures::idleScale(progress),
+                    [&] { paintIdle(painter); });
+    paintSwitchSide(painter, rect(), FloatingBarFigures::activeOpacity(progress),
+                    FloatingBarFigures::activeScale(progress), [&] { paintActive(painter); });
+}
+
+void FloatingBarView::paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy,
+                                  double opacity)
+{
+    if (!m_composited)
+        return; // nothing outside the shapes is drawn without a compositor
+    // A soft shadow from a few growing, fading layers: a real blur costs too much at 60 frames a second.
+    constexpr int layers = 5;
+    const double spread = std::min(blur, FloatingBarFigures::shadowMargin);
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    for (int i = layers; i >= 1; --i) {
+        const double grow = spread * i / layers;
+        painter.setBrush(QColor(0, 0, 0, int(255 * opacity * 2.0 / layers * (1.0 - double(i - 1) / layers))));
+        const QRectF layer = rect.adjusted(-grow, -grow + dy / 2, grow, grow + dy / 2);
+        painter.drawRoundedRect(layer, radius + grow, radius + grow);
+    }
+    painter.restore();
+}
+
+void FloatingBarView::paintIdle(QPainter& painter)
+{
+    const double hover = m_hover.value();
+    const FloatingBarFigures::IdleLayout layout = FloatingBarFigures::idleLayout(size(), hintSize(), hover);
+    if (hover > 0) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * hover);
+        const double radius = layout.frame.height() / 2;
+        paintShadow(painter, layout.frame, radius, 10, 4, 0.3);
+        Capsule::paint(painter, layout.frame, m_composited ? materialComposited : materialOpaque);
+        paintHint(painter, layout.hint);
+        painter.restore();
+    }
+    paintShadow(painter, layout.pill, layout.pill.height() / 2, 3, 1, 0.5);
+    Capsule::paint(painter, layout.pill, pillColour);
+}
+
+void FloatingBarView::paintHint(QPainter& painter, const QRectF& rect)
+{
+    painter.setPen(white(0.9));
+    double x = rect.left();
+    for (const auto& [text, bold] : {std::pair{hintStart, false}, {hintKey, true}, {hintEnd, false}}) {
+        const QFont font = hintFont(bold);
+        painter.setFont(font);
+        const QFontMetricsF metrics(font);
+        painter.drawText(QPointF(x, rect.top() + metrics.ascent()), text);
+        x += metrics.horizontalAdvance(text);
+    }
+}
+
+void FloatingBarView::paintActive(QPainter& painter)
+{
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
+    const bool transcribing = m_state == State::transcribing;
+    painter.drawPixmap(0, 0, activeBackground());
+
+    // Level dots
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < FloatingBarFigures::dotCount; ++i) {
+        const double level = m_dots[size_t(i)]->value();
+        const double phase = m_shimmer[size_t(i)]->value();
+        const double height = FloatingBarFigures::dotHeight(level, transcribing, phase);
+        const QRectF dot(layout.dotCentreX(i) - FloatingBarFigures::dotWidth / 2,
+                         layout.meter.center().y() - height / 2, FloatingBarFigures::dotWidth, height);
+        painter.setBrush(white(FloatingBarFigures::dotOpacity(level, transcribing, phase)));
+        painter.drawRoundedRect(dot, FloatingBarFigures::dotWidth / 2, FloatingBarFigures::dotWidth / 2);
+    }
+
+    // The stop button's glyph
+    if (transcribing) {
+        Spinner::paint(painter, QRectF(layout.stop.center() - QPointF(8, 8), QSizeF(16, 16)), Qt::white,
+                       m_spinner.value());
+    } else {
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(layout.stop.center() - QPointF(5, 5), QSizeF(10, 10)), 3, 3);
+    }
+}
+
+const QPixmap& FloatingBarView::activeBackground()
+{
+    // Everything of the capsule that does not move, drawn once per look: the large anti-aliased fills
+    // are the costly part of a frame.
+    const bool transcribing = m_state == State::transcribing;
+    const qreal ratio = devicePixelRatioF();
+    const BackgroundLook look{size(), ratio, m_composited, transcribing, m_badge};
+    if (look == m_activeBackgroundLook && !m_activeBackground.isNull())
+        return m_activeBackground;
+    m_activeBackgroundLook = look;
+    m_activeBackground = QPixmap(size() * ratio);
+    m_activeBackground.setDevicePixelRatio(ratio);
+    m_activeBackground.fill(Qt::transparent);
+    QPainter painter(&m_activeBackground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
+    const double radius = layout.capsule.height() / 2;
+    paintShadow(painter, layout.capsule, radius, 10, 4, 0.3);
+    Capsule::paint(painter, layout.capsule, m_composited ? materialComposited : materialOpaque);
+    painter.setPen(QPen(white(0.08), 0.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(layout.capsule.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
+
+    // Badge
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(white(0.15));
+    painter.drawRoundedRect(layout.badge, 6, 6);
+    painter.setFont(Fonts::rounded(12));
+    painter.setPen(white(0.9));
+    painter.drawText(layout.badge, Qt::AlignCenter, m_badge);
+
+    // Cancel, dimmed and disabled while transcribing
+    painter.save();
+    if (transcribing)
+        painter.setOpacity(0.4);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(white(0.1));
+    painter.drawEllipse(layout.cancel);
+    Icons::paint(painter, QRectF(layout.cancel.center() - QPointF(5, 5), QSizeF(10, 10)), u"xmark"_s, white(0.6));
+    painter.restore();
+
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(systemRed);
+    painter.drawEllipse(layout.stop);
+    return m_activeBackground;
+}

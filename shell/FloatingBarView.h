@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/RecordingManager.h"
+#include "shell/FloatingBarFigures.h"
+#include "ui/SpringAnimation.h"
+#include "ui/Tween.h"
+
+#include <QPixmap>
+#include <QRegion>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class AudioLevelProvider;
+
+// The floating panel's content: the idle pill (a hint while hovered; a click starts a recording) or,
+// while recording or transcribing, the dark capsule with the application badge, cancel, ten level
+// dots and stop. It follows the manager's published state by itself and draws in its own dark colours
+// (none of the palette). Its mask is always the visible shape, so as a window (the floating panel) the
+// pointer reaches what lies below everywhere else. Main thread.
+class FloatingBarView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FloatingBarView(RecordingManager& recordingManager, AudioLevelProvider& audioLevels, QWidget* parent = nullptr,
+                    AnimationClock& clock = AnimationClock::shared());
+    ~FloatingBarView() override;
+
+    // Translucent dark with shadows when a compositor blends the window; opaque dark inside the mask otherwise.
+    void setComposited(bool composited);
+    bool isComposited() const { return m_composited; }
+
+    // Fades the hint and the hover background in or out over 0.2 s.
+    void setHovering(bool hovering);
+
+    // The state the bar shows and where its animations stand; tests read them.
+    RecordingManager::State shownState() const { return m_state; }
+    double switchProgress() const { return m_switch.value(); } // 0 idle view ... 1 active capsule
+    double hoverFraction() const { return m_hover.value(); }
+    double dotLevel(int index) const { return m_dots[size_t(index)]->value(); }
+    double shimmerPhase(int index) const { return m_shimmer[size_t(index)]->value(); }
+    QSizeF hintSize() const { return m_hintSize; } // "Click or hold fn to start dictating", Inter 12 px
+    QRegion visibleRegion() const { return m_visibleRegion; }
+
+    static constexpr double switchResponse = 0.4;
+    static constexpr double switchDampingFraction = 0.75;
+    static constexpr double hoverSeconds = 0.2;
+
+signals:
+    void visibleRegionChanged(const QRegion& region);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    enum class Target { none, idleView, cancel, stop };
+
+    static QSizeF measureHint();
+    void showState(RecordingManager::State state);
+    void followLevels(const QList<double>& levels);
+    void updateVisibleRegion();
+    void updateMeter();
+    void updateStopButton();
+    void updatePart(const QRect& part);
+    void paintFrame();
+    const QPixmap& activeBackground();
+    Target targetAt(const QPointF& point) const;
+    void paintIdle(QPainter& painter);
+    void paintActive(QPainter& painter);
+    void paintHint(QPainter& painter, const QRectF& rect);
+    void paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy, double opacity);
+
+    AnimationClock& m_clock;
+    RecordingManager& m_manager;
+    RecordingManager::State m_state;
+    bool m_composited = true;
+    bool m_isHovering = false;
+    SpringAnimation m_switch;
+    Tween m_hover;
+    Tween m_spinner;
+    QSizeF m_hintSize;
+    std::array<std::unique_ptr<SpringAnimation>, FloatingBarFigures::dotCount> m_dots;
+    std::array<std::unique_ptr<Tween>, FloatingBarFigures::dotCount> m_shimmer;
+    Target m_pressed = Target::none;
+    QRegion m_visibleRegion;
+    QString m_badge;
+    QRect m_meterRect;
+    QRect m_stopRect;
+    QRect m_pendingUpdate; // by the animations of the frame in progress
+    // What the cached capsule background was drawn for.
+    struct BackgroundLook
+    {
+        QSize size;
+        qreal ratio = 0;
+        bool composited = false;
+        bool transcribing = false;
+        QString badge;
+        bool operator==(const BackgroundLook&) const = default;
+    };
+    QPixmap m_activeBackground;
+    BackgroundLook m_activeBackgroundLook;
+};

@@ -1,0 +1,53 @@
+#include "shell/MainWindowController.h"
+
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QVBoxLayout>
+
+MainWindowController::MainWindowController(MainWindowView::PageFactory makePage)
+    : m_makePage(std::move(makePage))
+{ }
+
+MainWindowController::~MainWindowController()
+{
+    delete m_window;
+}
+
+void MainWindowController::showWindow()
+{
+    if (!m_window)
+        createWindow();
+    m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+void MainWindowController::createWindow()
+{
+    m_window = new QWidget(nullptr, Qt::Window);
+    m_window->setObjectName(QStringLiteral("mainWindow"));
+    m_window->setWindowTitle(QStringLiteral("Vumo"));
+    m_window->setMinimumSize(minimumSize);
+    m_window->resize(contentSize);
+    PageParts::fillBackground(m_window, Palette::pageBackground());
+
+    m_view = new MainWindowView(SidebarPage::home, SidebarPages::mainPages(), m_makePage, m_window);
+    auto* layout = new QVBoxLayout(m_window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+
+    // Centred once, when created; later shows keep the place the user left it at.
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        QRect frame({}, contentSize);
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+    }
+}

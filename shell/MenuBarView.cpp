@@ -1,0 +1,418 @@
+#include "shell/MenuBarView.h"
+
+#include "engine/HotkeyListener.h"
+#include "engine/RecordingManager.h"
+#include "engine/RelativeTime.h"
+#include "pages/HistoryEntryActions.h"
+#include "pages/PermissionStatus.h"
+#include "platform/Permissions.h"
+#include "shell/MenuBarStatus.h"
+#include "ui/Capsule.h"
+#include "ui/Chip.h"
+#include "ui/CircleIconButton.h"
+#include "ui/ClampedText.h"
+#include "ui/Fonts.h"
+#include "ui/PageParts.h"
+#include "ui/Palette.h"
+#include "ui/PlainButton.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using PageParts::faded;
+using PageParts::label;
+using PageParts::symbol;
+
+namespace {
+
+// A rounded rectangle behind a layout: the popover's cards, banner and tiles.
+class RoundedBox final : public QWidget
+{
+public:
+    RoundedBox(qreal radius, QColor fill, QColor stroke, QWidget* parent = nullptr)
+        : QWidget(parent)
+        , m_radius(radius)
+        , m_fill(std::move(fill))
+        , m_stroke(std::move(stroke))
+    { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool outlined = m_stroke.alpha() > 0;
+        const QRectF shape = outlined ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
+        painter.setPen(outlined ? QPen(m_stroke, 1.0) : QPen(Qt::NoPen));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(shape, m_radius, m_radius);
+    }
+
+private:
+    qreal m_radius;
+    QColor m_fill;
+    QColor m_stroke;
+};
+
+// One recent dictation: the text (three lines at most) and when, beside a faint accent bar; its context
+// menu is the popover's.
+class HistoryRow final : public QWidget
+{
+public:
+    HistoryRow(std::function<QMenu*()> makeMenu, QWidget* parent)
+        : QWidget(parent)
+        , m_makeMenu(std::move(makeMenu))
+    { }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath bar;
+        bar.addRoundedRect(QRectF(16, 10, 3, height() - 20), 1.5, 1.5);
+        painter.fillPath(bar, faded(Palette::accent(), 0.3));
+    }
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu* menu = m_makeMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    std::function<QMenu*()> m_makeMenu;
+};
+
+QHBoxLayout* row(QWidget* owner, int spacing, const QMargins& margins = {})
+{
+    auto* layout = new QHBoxLayout(owner);
+    layout->setContentsMargins(margins);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+} // namespace
+
+MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHotkey, QWidget* parent)
+    : QWidget(parent)
+    , m_with(std::move(with))
+    , m_hasAccessibility(hasAccessibility)
+    , m_hasFnHotkey(hasFnHotkey)
+{
+    setObjectName(u"menuBarView"_s);
+    setFixedSize(fixedSize);
+    m_refreshTimer.setInterval(refreshIntervalMs);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &MenuBarView::refreshStatus);
+    connect(&m_with.recordingManager, &RecordingManager::stateChanged, this, &MenuBarView::changed);
+    connect(&m_with.recordingManager, &RecordingManager::errorMessageChanged, this, &MenuBarView::changed);
+    connect(&m_with.historyStore, &HistoryStore::entriesChanged, this, &MenuBarView::changed);
+
+    m_root = PageParts::verticalStack(this, 0);
+    m_root->addWidget(makeHeader());
+    m_cardsArea = PageParts::verticalScroll(new QWidget, this);
+    m_cardsArea->setObjectName(u"cardsArea"_s);
+    m_cardsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    m_root->addWidget(m_cardsArea);
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    PageParts::fillBackground(divider, faded(QColor(0, 0, 0, 26), 0.5));
+    m_root->addWidget(divider);
+    m_recent = new QWidget(this);
+    m_root->addWidget(m_recent, 1);
+}
+
+MenuBarStatus::StatusCard MenuBarView::statusCard() const
+{
+    return MenuBarStatus::statusCard(m_with.recordingManager.state(), m_with.hotkeyListener.recordingMode(),
+                                     m_hasFnHotkey);
+}
+
+QString MenuBarView::statusTitle() const
+{
+    return statusCard().title;
+}
+
+QString MenuBarView::statusHint() const
+{
+    return statusCard().hint;
+}
+
+void MenuBarView::refreshStatus()
+{
+    const bool accessibility = m_with.permissions.isTrusted();
+    const bool fnHotkey = PermissionStatus::startFnHotkeyIfNeeded(m_with.hotkeyListener);
+    if (accessibility == m_hasAccessibility && fnHotkey == m_hasFnHotkey)
+        return;
+    m_hasAccessibility = accessibility;
+    m_hasFnHotkey = fnHotkey;
+    changed();
+}
+
+void MenuBarView::openMainWindowFromPopover()
+{
+    if (m_with.openMainWindow)
+        m_with.openMainWindow();
+}
+
+void MenuBarView::quitApp()
+{
+    if (m_with.quit)
+        m_with.quit();
+}
+
+void MenuBarView::deleteHistoryEntry(const HistoryStore::Entry& entry)
+{
+    HistoryEntryActions::deleteEntry(m_with.historyStore, entry);
+}
+
+QMenu* MenuBarView::historyContextMenu(const HistoryStore::Entry& entry)
+{
+    return HistoryEntryActions::contextMenu(entry, m_with.historyStore, m_with.pasteboard, this);
+}
+
+void MenuBarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_refreshTimer.start();
+    if (m_stale)
+        render();
+}
+
+void MenuBarView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_refreshTimer.stop();
+}
+
+void MenuBarView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), Palette::pageBackground());
+}
+
+void MenuBarView::changed()
+{
+    m_stale = true;
+    if (isVisible())
+        render();
+}
+
+void MenuBarView::render()
+{
+    m_stale = false;
+    auto* cards = new QWidget;
+    auto* stack = PageParts::verticalStack(cards, 12);
+    stack->setContentsMargins(16, 0, 16, 8);
+    if (!isSetupComplete())
+        stack->addWidget(makeSetupCard());
+    stack->addWidget(makeStatusCard());
+    if (const std::optional<QString> message = m_with.recordingManager.errorMessage())
+        stack->addWidget(makeErrorBanner(*message));
+    stack->addStretch(1);
+    m_cardsArea->setWidget(cards); // deletes the previous cards
+    m_cardsArea->setMaximumHeight(MenuBarStatus::cardsAreaMaxHeight(isSetupComplete()));
+
+    QWidget* recent = makeRecentSection();
+    delete m_root->replaceWidget(m_recent, recent); // the old item; the widget goes below
+    m_recent->deleteLater(); // a Delete from its own menu may have led here
+    m_recent = recent;
+}
+
+QWidget* MenuBarView::makeHeader()
+{
+    auto* header = new QWidget(this);
+    QHBoxLayout* line = row(header, 8, {16, 16, 16, 12});
+    auto* logo = new QWidget(header);
+    QHBoxLayout* logoRow = row(logo, 6);
+    logoRow->addWidget(symbol(u"waveform.circle.fill"_s, 20, Palette::accent(), logo));
+    logoRow->addWidget(label(u"Vumo"_s, Fonts::rounded(18), Palette::textPrimary(), logo));
+    line->addWidget(logo);
+    line->addStretch(1);
+
+    auto* open = new Chip(u"Open Vumo"_s, header);
+    open->setObjectName(u"openVumo"_s);
+    Chip::Look look;
+    look.fill = Palette::accentLight();
+    look.textColour = Palette::accent();
+    look.font = Fonts::text(11, QFont::Medium);
+    look.symbol = u"macwindow"_s;
+    look.symbolColour = Palette::accent();
+    look.symbolSize = 10;
+    look.horizontalPadding = 10;
+    look.verticalPadding = 5;
+    look.spacing = 4;
+    open->setLook(look);
+    connect(open, &Chip::clicked, this, &MenuBarView::openMainWindowFromPopover);
+    line->addWidget(open);
+
+    auto* quit = new CircleIconButton({u"power"_s, 11, 24, Palette::textSecondary(), Palette::mutedFill()}, header);
+    quit->setObjectName(u"quit"_s);
+    connect(quit, &CircleIconButton::clicked, this, &MenuBarView::quitApp);
+    line->addWidget(quit);
+    return header;
+}
+
+QWidget* MenuBarView::makeSetupCard()
+{
+    const QColor& orange = Palette::warning();
+    auto* card = new RoundedBox(14, faded(orange, 0.06), faded(orange, 0.15));
+    card->setObjectName(u"setupCard"_s);
+    auto* stack = PageParts::verticalStack(card, 10);
+    stack->setContentsMargins(14, 14, 14, 14);
+
+    auto* heading = new QWidget(card);
+    QHBoxLayout* headingRow = row(heading, 6);
+    headingRow->addWidget(symbol(u"checklist"_s, 12, orange, heading));
+    headingRow->addWidget(label(u"Setup Required"_s, Fonts::text(12, QFont::DemiBold), orange, heading));
+    headingRow->addStretch(1);
+    stack->addWidget(heading);
+
+    auto* content = new QHBoxLayout;
+    content->setContentsMargins(0, 0, 0, 0);
+    content->setSpacing(10);
+    auto* button = new PlainButton(content, card);
+    button->setObjectName(u"accessibilityRow"_s);
+    button->setCursor(Qt::PointingHandCursor);
+    content->addWidget(symbol(u"circle"_s, 16, orange, button));
+    auto* texts = new QWidget(button);
+    texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* textStack = PageParts::verticalStack(texts, 2);
+    textStack->addWidget(label(u"Accessibility Permission"_s, Fonts::text(13, QFont::Medium), Palette::textPrimary()));
+    textStack->addWidget(label(u"Join the input group, then log in again"_s, Fonts::text(11), Palette::textSecondary()));
+    content->addWidget(texts);
+    content->addStretch(1);
+    auto* arrow = circleIconLabel(u"arrow.up.forward"_s, 10, button);
+    arrow->setFixedSize(20, 20);
+    arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    content->addWidget(arrow);
+    connect(button, &PlainButton::clicked, this, [this] {
+        if (m_with.promptAccessibility)
+            m_with.promptAccessibility();
+    });
+    stack->addWidget(button);
+    return card;
+}
+
+QWidget* MenuBarView::makeStatusCard()
+{
+    const MenuBarStatus::StatusCard status = statusCard();
+    auto* card = new RoundedBox(14, Qt::white, faded(status.colour, 0.2));
+    card->setObjectName(u"statusCard"_s);
+    QHBoxLayout* line = row(card, 12, {14, 14, 14, 14});
+
+    auto* tile = new RoundedBox(12, status.tileFill, Qt::transparent, card);
+    tile->setFixedSize(42, 42);
+    QHBoxLayout* tileRow = row(tile, 0);
+    tileRow->addWidget(symbol(status.symbol, 17, status.colour, tile), 0, Qt::AlignCenter);
+    line->addWidget(tile);
+
+    auto* texts = new QWidget(card);
+    auto* textStack = PageParts::verticalStack(texts, 3);
+    QLabel* title = label(status.title, Fonts::text(14, QFont::DemiBold), Palette::textPrimary(), texts);
+    title->setObjectName(u"statusTitle"_s);
+    QLabel* hint = label(status.hint, Fonts::text(12), Palette::textSecondary(), texts);
+    hint->setObjectName(u"statusHint"_s);
+    textStack->addWidget(title);
+    textStack->addWidget(hint);
+    line->addWidget(texts);
+    line->addStretch(1);
+
+    if (status.live) {
+        auto* badge = new Capsule(faded(Palette::error(), 0.1), 8, 4, card);
+        badge->setObjectName(u"liveBadge"_s);
+        badge->body()->setSpacing(4);
+        auto* dot = new RoundedBox(3, Palette::error(), Qt::transparent, badge);
+        dot->setFixedSize(6, 6);
+        badge->body()->addWidget(dot, 0, Qt::AlignVCenter);
+        badge->body()->addWidget(label(u"LIVE"_s, Fonts::text(9, QFont::Bold), Palette::error(), badge));
+        line->addWidget(badge, 0, Qt::AlignVCenter);
+    }
+    return card;
+}
+
+QWidget* MenuBarView::makeErrorBanner(const QString& message)
+{
+    auto* banner = new RoundedBox(12, faded(Palette::warning(), 0.06), Qt::transparent);
+    banner->setObjectName(u"errorBanner"_s);
+    QHBoxLayout* line = row(banner, 8, {12, 12, 12, 12});
+    line->addWidget(symbol(u"exclamationmark.triangle.fill"_s, 13, Palette::warning(), banner), 0, Qt::AlignTop);
+    auto* text = new ClampedText(message, Fonts::text(12), Palette::textSecondary(), 2, banner);
+    text->setObjectName(u"errorText"_s);
+    line->addWidget(text, 1);
+    return banner;
+}
+
+QWidget* MenuBarView::makeRecentSection()
+{
+    const QList<HistoryStore::Entry> entries = m_with.historyStore.entries();
+    if (entries.isEmpty())
+        return makeEmptyHistoryHint();
+
+    auto* section = new QWidget(this);
+    section->setObjectName(u"recentSection"_s);
+    auto* stack = PageParts::verticalStack(section, 0);
+    stack->addWidget(makeRecentHeading(entries.size()));
+    auto* list = new QWidget;
+    auto* rows = PageParts::verticalStack(list, 0);
+    for (const HistoryStore::Entry& entry : entries)
+        rows->addWidget(makeHistoryRow(entry, list));
+    rows->addStretch(1);
+    QScrollArea* scroll = PageParts::verticalScroll(list, section);
+    scroll->setObjectName(u"recentList"_s);
+    stack->addWidget(scroll, 1);
+    return section;
+}
+
+QWidget* MenuBarView::makeEmptyHistoryHint()
+{
+    auto* hint = new QWidget(this);
+    hint->setObjectName(u"emptyHistoryHint"_s);
+    auto* stack = PageParts::verticalStack(hint, 10);
+    stack->setContentsMargins(16, 0, 16, 0);
+    stack->addStretch(1);
+    stack->addWidget(symbol(u"waveform"_s, 32, faded(Palette::accent(), 0.3), hint), 0, Qt::AlignHCenter);
+    auto* text = new ClampedText(MenuBarStatus::emptyHistoryHint(m_hasFnHotkey), Fonts::text(13),
+                                 Palette::textSecondary(), 0, hint);
+    text->setObjectName(u"emptyHistoryText"_s);
+    text->setAlignment(Qt::AlignHCenter);
+    stack->addWidget(text);
+    stack->addStretch(1);
+    return hint;
+}
+
+QWidget* MenuBarView::makeRecentHeading(qsizetype count)
+{
+    auto* heading = new QWidget;
+    QHBoxLayout* line = row(heading, 8, {16, 10, 16, 10});
+    line->addWidget(label(u"Recent"_s, Fonts::text(12, QFont::DemiBold), Palette::textSecondary(), heading));
+    line->addStretch(1);
+    auto* badge = new Capsule(Palette::accentLight(), 6, 2, heading);
+    QLabel* number = label(QString::number(count), Fonts::text(11, QFont::Medium), Palette::accent(), badge);
+    number->setObjectName(u"recentCount"_s);
+    badge->body()->addWidget(number);
+    line->addWidget(badge);
+    return heading;
+}
+
+QWidget* MenuBarView::makeHistoryRow(const HistoryStore::Entry& entry, QWidget* parent)
+{
+    auto* historyRow = new HistoryRow([this, entry] { return historyContextMenu(entry); }, parent);
+    historyRow->setObjectName(u"historyRow_"_s + entry.id);
+    QHBoxLayout* line = row(historyRow, 10, {20, 10, 16, 10});
+    auto* texts = new QWidget(historyRow);
+    auto* stack = PageParts::verticalStack(texts, 4);
+    stack->addWidget(new ClampedText(entry.text, Fonts::text(13), Palette::textPrimary(), 3, texts));
+    QLabel* when = label(abbreviatedRelativeTime(entry.timestamp, m_with.now(), m_with.locale), Fonts::text(11),
+                         Palette::textSecondary(), texts);
+    when->setObjectName(u"relativeTime"_s);
+    stack->addWidget(when);
+    line->addWidget(texts, 1, Qt::AlignTop);
+    return historyRow;
+}

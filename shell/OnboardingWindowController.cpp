@@ -1,0 +1,46 @@
+#include "shell/OnboardingWindowController.h"
+
+#include "engine/Settings.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+OnboardingWindowController::OnboardingWindowController(Collaborators with)
+    : m_with(with)
+{ }
+
+OnboardingWindowController::~OnboardingWindowController() = default;
+
+void OnboardingWindowController::show()
+{
+    if (!m_window)
+        createWindow();
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+}
+
+// Titled and closable only: a fixed size, no minimise or maximise button. The window manager draws the
+// title bar and its title.
+void OnboardingWindowController::createWindow()
+{
+    m_window = std::make_unique<OnboardingView>(OnboardingView::Collaborators{m_with.steps, m_with.settings});
+    m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    m_window->setWindowTitle(QString::fromLatin1(windowTitle));
+    m_window->steps().onComplete = [this] { complete(); };
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = m_window->frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        m_window->move(frame.topLeft());
+    }
+}
+
+void OnboardingWindowController::complete()
+{
+    m_with.settings.setOnboardingComplete(true);
+    if (!m_window)
+        return;
+    m_window->close();
+    // The call may come from inside the window's own work: it goes once that has returned.
+    m_window.release()->deleteLater();
+}

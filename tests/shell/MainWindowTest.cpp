@@ -1,0 +1,181 @@
+#include "shell/MainWindowController.h"
+
+#include "account/AuthManager.h"
+#include "account/SyncManager.h"
+#include "engine/HistoryStore.h"
+#include "engine/HotkeyListener.h"
+#include "pages/AccountView.h"
+#include "pages/DictionaryView.h"
+#include "pages/HomeView.h"
+#include "pages/ModeEditorSheet.h"
+#include "pages/PlaceholderView.h"
+#include "pages/SettingsView.h"
+#include "pages/SnippetEditorSheet.h"
+#include "pages/SnippetsView.h"
+#include "pages/StyleView.h"
+#include "shell/SidebarRow.h"
+#include "tests/pages/PageProbe.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeGlobalHotkey.h"
+#include "tests/support/FakeKeyEventTap.h"
+#include "tests/support/FakeMicrophoneAccess.h"
+#include "tests/support/FakePasteboard.h"
+#include "tests/support/FakePermissions.h"
+#include "tests/support/FakeSecretStore.h"
+#include "tests/support/FakeSystemSettings.h"
+#include "tests/support/FakeWebAuthSession.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TestSettings.h"
+
+#include <QNetworkAccessManager>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The pages of the program, built from in-memory collaborators, with a count of what was built.
+class MainWindowTest : public testing::Test, protected TestSettings
+{
+protected:
+    QWidget* makePage(SidebarPage page)
+    {
+        built.append(page);
+        switch (page) {
+        case SidebarPage::home:
+            return new HomeView({history, sync, settings, pasteboard, [] { return false; }});
+        case SidebarPage::mode:
+            return new StyleView(settings);
+        case SidebarPage::notes:
+            return new PlaceholderView("note.text", "Notes", "Quick voice notes saved for later reference.");
+        case SidebarPage::account:
+            return new AccountView(auth, sync);
+        case SidebarPage::settings:
+            return new SettingsView({settings, listener, permissions, microphone, systemSettings});
+        case SidebarPage::dictionary:
+            return new DictionaryView({settings, sync, [] { return false; }});
+        case SidebarPage::snippets:
+            return new SnippetsView({settings, sync, [] { return false; }});
+        }
+        Q_UNREACHABLE();
+        return nullptr;
+    }
+    MainWindowView& view() const { return *controller.view(); }
+
+    HistoryStore history{settings};
+    QNetworkAccessManager network;
+    SyncManager sync{{settings, history, network, [] { return std::optional<QString>(); }, [] { return false; },
+                      QStringLiteral("http://127.0.0.1:9")}};
+    FakeSecretStore secrets;
+    FakeWebAuthSession webAuth;
+    AuthManager auth{{secrets, settings, network, webAuth, QStringLiteral("http://127.0.0.1:9")}};
+    FakePasteboard pasteboard;
+    FakePermissions permissions;
+    FakeKeyEventTap tap;
+    FakeGlobalHotkey hotkey;
+    FakeClock clock;
+    HotkeyListener listener{{permissions, tap, hotkey, clock}};
+    FakeMicrophoneAccess microphone;
+    FakeSystemSettings systemSettings;
+    QList<SidebarPage> built;
+    MainWindowController controller{[this](SidebarPage page) { return makePage(page); }};
+};
+
+} // namespace
+
+TEST(SidebarPage, thePagesTheirTitlesSymbolsAndOrder)
+{
+    QStringList titles;
+    QStringList icons;
+    for (SidebarPage page : SidebarPages::allCases()) {
+        titles.append(SidebarPages::rawValue(page));
+        icons.append(SidebarPages::icon(page));
+    }
+    EXPECT_EQ(titles, QStringList({"Home", "Dictionary", "Snippets", "Mode", "Notes", "Account", "Settings"}));
+    EXPECT_EQ(icons, QStringList({"house", "book", "text.quote", "textformat", "note.text", "person.circle",
+                                  "gearshape"}));
+    EXPECT_EQ(SidebarPages::mainPages(), SidebarPages::allCases().mid(0, 5));
+    EXPECT_EQ(SidebarPages::fromRawValue("Mode"), SidebarPage::mode);
+    EXPECT_EQ(SidebarPages::fromRawValue("mode"), std::nullopt);
+    EXPECT_EQ(SidebarPages::fromRawValue(""), std::nullopt);
+}
+
+TEST_F(MainWindowTest, theFirstShowCreatesOneWindowOnTheHomePageAndLaterShowsReuseIt)
+{
+    EXPECT_EQ(controller.window(), nullptr);
+    controller.showWindow();
+    QWidget* window = controller.window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Vumo");
+    EXPECT_EQ(window->size(), QSize(900, 600));
+    EXPECT_EQ(window->minimumSize(), QSize(700, 500));
+    EXPECT_EQ(view().sidebarColumn()->minimumWidth(), 180);
+    EXPECT_EQ(view().selectedPage(), SidebarPage::home);
+    EXPECT_TRUE(view().sidebarButton(SidebarPage::home)->isSelected());
+    EXPECT_EQ(built, QList<SidebarPage>{SidebarPage::home}) << "pages are built when first selected";
+
+    controller.showWindow();
+    EXPECT_EQ(controller.window(), window);
+    EXPECT_EQ(built.size(), 1);
+}
+
+TEST_F(MainWindowTest, theSidebarListsTheUpperPagesThenAccountAndSettingsAtTheBottom)
+{
+    controller.showWindow();
+    PageProbe::settle();
+    QStringList order;
+    QList<SidebarRow*> rows = view().findChildren<SidebarRow*>();
+    std::sort(rows.begin(), rows.end(), [](SidebarRow* a, SidebarRow* b) { return a->y() < b->y(); });
+    for (SidebarRow* row : rows)
+        order.append(row->text());
+    EXPECT_EQ(order, QStringList({"Home", "Dictionary", "Snippets", "Mode", "Notes", "Account", "Settings"}));
+    EXPECT_GT(rows.at(5)->y() - rows.at(4)->y(), 3 * rows.at(4)->height()) << "the bottom buttons sit apart";
+    EXPECT_TRUE(PageProbe::shownTexts(view()).contains("v1.0.0"));
+}
+
+TEST_F(MainWindowTest, clickingABottomButtonShowsItsPageAndHighlightsOnlyIt)
+{
+    controller.showWindow();
+    view().sidebarButton(SidebarPage::account)->click();
+    EXPECT_EQ(view().selectedPage(), SidebarPage::account);
+    for (SidebarPage page : SidebarPages::allCases())
+        EXPECT_EQ(view().sidebarButton(page)->isSelected(), page == SidebarPage::account);
+    EXPECT_TRUE(view().pageView(SidebarPage::account)->isVisible());
+    EXPECT_FALSE(view().pageView(SidebarPage::home)->isVisible());
+
+    view().sidebarButton(SidebarPage::home)->click();
+    view().sidebarButton(SidebarPage::account)->click();
+    EXPECT_EQ(built.count(SidebarPage::account), 1) << "a page is built once and kept";
+}
+
+TEST_F(MainWindowTest, aHiddenPageStopsItsTimersAndAppearsAfreshWhenShownAgain)
+{
+    controller.showWindow();
+    view().select(SidebarPage::settings);
+    auto* settingsPage = qobject_cast<SettingsView*>(view().pageView(SidebarPage::settings));
+    ASSERT_NE(settingsPage, nullptr);
+    EXPECT_TRUE(settingsPage->isRefreshing());
+    view().select(SidebarPage::mode);
+    EXPECT_FALSE(settingsPage->isRefreshing()) << "another page selected";
+    view().select(SidebarPage::settings);
+    EXPECT_TRUE(settingsPage->isRefreshing());
+
+    controller.window()->close();
+    EXPECT_FALSE(controller.window()->isVisible());
+    EXPECT_FALSE(settingsPage->isRefreshing()) << "the window closed";
+    controller.showWindow();
+    EXPECT_EQ(view().selectedPage(), SidebarPage::settings) << "the page selected before closing";
+    EXPECT_TRUE(settingsPage->isRefreshing());
+}
+
+TEST_F(MainWindowTest, screenshotsOfEveryPage)
+{
+    controller.showWindow();
+    for (SidebarPage page : SidebarPages::allCases()) {
+        view().select(page);
+        PageProbe::settle();
+        EXPECT_FALSE(saveScreenshot(*controller.window(), "main-window-" + SidebarPages::rawValue(page).toLower())
+                         .isEmpty());
+    }
+}

@@ -1,0 +1,101 @@
+#include "shell/MenuBarStatus.h"
+#include "shell/PopoverPlacement.h"
+#include "shell/StatusItem.h"
+#include "tests/support/QtPrinters.h"
+#include "ui/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using State = RecordingManager::State;
+using Mode = HotkeyListener::RecordingMode;
+
+struct CardCase
+{
+    State state;
+    Mode mode;
+    bool hasFnHotkey;
+    const char* symbol;
+    const char* title;
+    const char* hint;
+};
+
+} // namespace
+
+TEST(MenuBarStatus, theStatusCardFollowsTheStateTheListenersModeAndTheFnKey)
+{
+    const CardCase cases[] = {
+        {State::idle, Mode::none, true, "mic", "Ready", "Hold Fn or double-tap Fn"},
+        {State::idle, Mode::none, false, "mic", "Ready", "Ctrl+Shift+A to record"},
+        {State::recording, Mode::pushToTalk, true, "mic.fill", "Listening...", "Release Fn to stop"},
+        {State::recording, Mode::pushToTalk, false, "mic.fill", "Listening...", "Release Fn to stop"},
+        // The hint follows the Fn key's state, not the gesture that started the recording.
+        {State::recording, Mode::handsFree, true, "mic.fill", "Listening...", "Tap Fn to stop"},
+        {State::recording, Mode::handsFree, false, "mic.fill", "Listening...", "Ctrl+Shift+A to stop"},
+        {State::recording, Mode::none, true, "mic.fill", "Listening...", "Tap Fn to stop"},
+        {State::transcribing, Mode::none, true, "ellipsis.circle", "Transcribing...", "Processing your speech"},
+        {State::transcribing, Mode::pushToTalk, false, "ellipsis.circle", "Transcribing...", "Processing your speech"},
+    };
+    for (const CardCase& c : cases) {
+        const MenuBarStatus::StatusCard card = MenuBarStatus::statusCard(c.state, c.mode, c.hasFnHotkey);
+        SCOPED_TRACE(RecordingManager::stateName(c.state).toStdString() + " " + c.hint);
+        EXPECT_EQ(card.symbol, c.symbol);
+        EXPECT_EQ(card.title, c.title);
+        EXPECT_EQ(card.hint, c.hint);
+        EXPECT_EQ(card.live, c.state == State::recording);
+    }
+    EXPECT_EQ(MenuBarStatus::statusCard(State::recording, Mode::none, true).colour, Palette::error());
+    EXPECT_EQ(MenuBarStatus::statusCard(State::transcribing, Mode::none, true).colour, Palette::working());
+}
+
+TEST(MenuBarStatus, theEmptyHistoryHintAndTheCardsAreaFollowTheSetup)
+{
+    EXPECT_EQ(MenuBarStatus::emptyHistoryHint(true), "Hold Fn or double-tap Fn to dictate");
+    EXPECT_EQ(MenuBarStatus::emptyHistoryHint(false), "Press Ctrl+Shift+A to dictate");
+    EXPECT_EQ(MenuBarStatus::cardsAreaMaxHeight(true), 100);
+    EXPECT_EQ(MenuBarStatus::cardsAreaMaxHeight(false), 200);
+}
+
+TEST(StatusItem, theTrayIconShowsTheStateWithItsDescription)
+{
+    EXPECT_EQ(StatusItem::look(State::idle).symbol, "waveform");
+    EXPECT_EQ(StatusItem::look(State::idle).description, "Vumo");
+    EXPECT_EQ(StatusItem::look(State::recording).symbol, "waveform.circle.fill");
+    EXPECT_EQ(StatusItem::look(State::recording).description, "Recording");
+    EXPECT_EQ(StatusItem::look(State::transcribing).symbol, "ellipsis.circle");
+    EXPECT_EQ(StatusItem::look(State::transcribing).description, "Transcribing");
+
+    StatusItem item;
+    EXPECT_EQ(item.trayIcon().toolTip(), "Vumo");
+    EXPECT_FALSE(item.trayIcon().icon().isNull());
+    item.updateIcon(State::transcribing);
+    EXPECT_EQ(item.trayIcon().toolTip(), "Transcribing");
+}
+
+TEST(PopoverPlacement, underTheIconAboveItAtTheBottomAtThePointerWithoutOneAndAlwaysOnScreen)
+{
+    struct Case
+    {
+        const char* name;
+        QRect icon;
+        QPoint pointer;
+        QPoint expected;
+    };
+    const QSize size(340, 460);
+    const QRect screen(0, 24, 1280, 776); // a panel of 24 px at the top
+    const Case cases[] = {
+        {"centred under an icon in the middle", QRect(600, 0, 22, 22), {}, QPoint(440, 26)},
+        {"pulled in at the right edge", QRect(1257, 1, 22, 22), {}, QPoint(940, 27)},
+        {"pulled in at the left edge", QRect(0, 1, 22, 22), {}, QPoint(0, 27)},
+        {"above an icon at the bottom", QRect(600, 778, 22, 22), {}, QPoint(440, 314)},
+        {"at the pointer where the tray tells no place", QRect(), QPoint(700, 10), QPoint(530, 24)},
+        {"above the pointer near the bottom", QRect(), QPoint(700, 790), QPoint(530, 326)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PopoverPlacement::topLeft(size, c.icon, c.pointer, screen), c.expected);
+    }
+    EXPECT_EQ(PopoverPlacement::topLeft(size, QRect(10, 10, 22, 22), {}, QRect(0, 0, 300, 300)), QPoint(0, 0))
+        << "a screen smaller than the popover pins it to the top left";
+}

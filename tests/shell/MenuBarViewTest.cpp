@@ -1,0 +1,227 @@
+#include "shell/MenuBarView.h"
+
+#include "engine/RelativeTime.h"
+#include "tests/app/ShellRig.h"
+#include "tests/pages/PageProbe.h"
+#include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshot.h"
+#include "ui/ClampedText.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <memory>
+
+namespace {
+
+using State = RecordingManager::State;
+
+class MenuBarViewTest : public testing::Test, protected ShellRig
+{
+protected:
+    MenuBarView& make(bool hasAccessibility = true, bool hasFnHotkey = true)
+    {
+        view = std::make_unique<MenuBarView>(
+            MenuBarView::Collaborators{rig.manager, rig.history, listener, permissions, rig.pasteboard,
+                                       [this] { ++mainWindowOpened; }, [this] { ++quitCalls; },
+                                       [this] { ++accessibilityPrompts; }, [this] { return now; },
+                                       QLocale(QLocale::English, QLocale::UnitedStates)},
+            hasAccessibility, hasFnHotkey);
+        return *view;
+    }
+    MenuBarView& shown(bool hasAccessibility = true, bool hasFnHotkey = true)
+    {
+        make(hasAccessibility, hasFnHotkey).show();
+        PageProbe::settle();
+        return *view;
+    }
+    template <class W = QWidget> W* find(const char* name) const
+    {
+        W* widget = view->findChild<W*>(QString::fromLatin1(name));
+        return widget && widget->isVisibleTo(view.get()) ? widget : nullptr;
+    }
+    QString text(const char* name) const
+    {
+        auto* label = find<QLabel>(name);
+        return label ? label->text() : QString();
+    }
+    void setState(State state)
+    {
+        rig.manager.setState(state);
+        PageProbe::settle();
+    }
+    HistoryStore::Entry entry(const QString& id, const QString& text, qint64 secondsAgo) const
+    {
+        return {id, text, now.addSecs(-secondsAgo), 2.0};
+    }
+
+    QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
+    int mainWindowOpened = 0;
+    int quitCalls = 0;
+    int accessibilityPrompts = 0;
+    std::unique_ptr<MenuBarView> view;
+};
+
+} // namespace
+
+TEST_F(MenuBarViewTest, theSetupCardShowsUntilBothFlagsHoldAndSetsTheCardsAreaCap)
+{
+    shown(true, true);
+    EXPECT_EQ(view->size(), QSize(340, 460));
+    EXPECT_EQ(find("setupCard"), nullptr);
+    EXPECT_EQ(view->cardsArea()->maximumHeight(), 100);
+
+    for (const auto& [accessibility, fn] : {std::pair{false, true}, std::pair{true, false}}) {
+        shown(accessibility, fn);
+        EXPECT_NE(find("setupCard"), nullptr);
+        EXPECT_EQ(view->cardsArea()->maximumHeight(), 200);
+    }
+    find<QAbstractButton>("accessibilityRow")->click();
+    EXPECT_EQ(accessibilityPrompts, 1);
+}
+
+TEST_F(MenuBarViewTest, theRefreshRetriesTheFnKeyListenerUntilItRunsAndThenDropsTheSetupCard)
+{
+    tap.startSucceeds = false;
+    listener.startFnKeyListening();
+    ASSERT_FALSE(listener.isUsingFnHotkey());
+    permissions.trusted = false;
+    shown(false, false);
+    EXPECT_EQ(text("statusHint"), "Ctrl+Shift+A to record");
+
+    permissions.trusted = true;
+    const int startsBefore = tap.startCalls;
+    view->refreshStatus();
+    EXPECT_TRUE(view->hasAccessibility());
+    EXPECT_GT(tap.startCalls, startsBefore);
+    EXPECT_FALSE(view->hasFnHotkey());
+    EXPECT_NE(find("setupCard"), nullptr);
+
+    tap.startSucceeds = true;
+    view->refreshStatus();
+    EXPECT_TRUE(view->hasFnHotkey()) << "the same tick that started the listener";
+    PageProbe::settle();
+    EXPECT_EQ(find("setupCard"), nullptr);
+    EXPECT_EQ(text("statusHint"), "Hold Fn or double-tap Fn");
+    const int starts = tap.startCalls;
+    view->refreshStatus();
+    EXPECT_EQ(tap.startCalls, starts) << "a running listener is not started again";
+}
+
+TEST_F(MenuBarViewTest, theRefreshRunsOnlyWhileThePopoverIsShownAndNothingShowsBeforeItsFirstTick)
+{
+    make(false, false);
+    EXPECT_FALSE(view->isRefreshing());
+    view->show();
+    EXPECT_TRUE(view->isRefreshing());
+    EXPECT_FALSE(view->hasAccessibility()) << "the flags keep their first values until the first tick";
+    view->hide();
+    EXPECT_FALSE(view->isRefreshing());
+    view->show();
+    EXPECT_TRUE(view->isRefreshing());
+}
+
+TEST_F(MenuBarViewTest, theStatusCardAndTheLiveBadgeFollowTheState)
+{
+    shown();
+    EXPECT_EQ(text("statusTitle"), "Ready");
+    EXPECT_EQ(find("liveBadge"), nullptr);
+    saveScreenshot(*view, "popover-idle-empty");
+
+    setState(State::recording);
+    EXPECT_EQ(text("statusTitle"), "Listening...");
+    EXPECT_EQ(text("statusHint"), "Tap Fn to stop");
+    EXPECT_NE(find("liveBadge"), nullptr);
+    saveScreenshot(*view, "popover-recording");
+
+    setState(State::transcribing);
+    EXPECT_EQ(text("statusTitle"), "Transcribing...");
+    EXPECT_EQ(text("statusHint"), "Processing your speech");
+    EXPECT_EQ(find("liveBadge"), nullptr);
+}
+
+TEST_F(MenuBarViewTest, aChangeWhileHiddenShowsAtTheNextShow)
+{
+    shown();
+    view->hide();
+    setState(State::recording);
+    view->show();
+    PageProbe::settle();
+    EXPECT_EQ(text("statusTitle"), "Listening...");
+}
+
+TEST_F(MenuBarViewTest, anErrorMessageShowsInTheBannerCutAtTwoLines)
+{
+    rig.microphone.current = MicrophoneAccess::Status::denied;
+    shown();
+    EXPECT_EQ(find("errorBanner"), nullptr);
+    rig.manager.startRecording();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find("errorBanner") != nullptr; }, 2000));
+    auto* message = find<ClampedText>("errorText");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), *rig.manager.errorMessage());
+    EXPECT_LE(message->visibleLines(message->width()).size(), 2);
+    QScrollBar* scroll = view->cardsArea()->verticalScrollBar();
+    scroll->setValue(scroll->maximum()); // the banner is under the status card, in the 100 px the area has
+    saveScreenshot(*view, "popover-error");
+}
+
+TEST_F(MenuBarViewTest, anEmptyHistoryShowsTheHintAndNoRecentHeading)
+{
+    for (bool fn : {true, false}) {
+        shown(true, fn);
+        auto* hint = find<ClampedText>("emptyHistoryText");
+        ASSERT_NE(hint, nullptr);
+        EXPECT_EQ(hint->text(), fn ? "Hold Fn or double-tap Fn to dictate" : "Press Ctrl+Shift+A to dictate");
+        EXPECT_FALSE(PageProbe::shownTexts(*view).contains("Recent"));
+    }
+}
+
+TEST_F(MenuBarViewTest, theRecentListShowsEveryEntryNewestFirstWithItsCountAndRelativeTime)
+{
+    rig.history.setEntries({entry("A", "Første diktering i dag", 90), entry("B", "En lengre tekst som går over flere "
+                                                                             "linjer i lista og blir kuttet etter tre "
+                                                                             "linjer fordi den er så veldig lang at den "
+                                                                             "ikke får plass",
+                                                                             3 * 3600),
+                            entry("C", "Hei", 2 * 86400)});
+    shown();
+    EXPECT_EQ(text("recentCount"), "3");
+    QStringList rows;
+    QStringList times;
+    for (QWidget* row : PageProbe::visible<QWidget>(*view)) {
+        if (row->objectName().startsWith("historyRow_")) {
+            rows.append(row->objectName().mid(11));
+            times.append(row->findChild<QLabel*>("relativeTime")->text());
+        }
+    }
+    EXPECT_EQ(rows, QStringList({"A", "B", "C"}));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(times.value(0), abbreviatedRelativeTime(now.addSecs(-90), now, english));
+    EXPECT_EQ(times.value(2), abbreviatedRelativeTime(now.addSecs(-2 * 86400), now, english));
+    saveScreenshot(*view, "popover-recent");
+
+    std::unique_ptr<QMenu> menu(view->historyContextMenu(rig.history.entries().at(1)));
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), "Copy");
+    EXPECT_EQ(menu->actions().at(1)->text(), "Delete");
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(QString::fromUtf8(rig.pasteboard.items().value(0).data), rig.history.entries().at(1).text);
+    menu->actions().at(1)->trigger();
+    PageProbe::settle();
+    EXPECT_EQ(text("recentCount"), "2");
+    ASSERT_EQ(HistoryStore(rig.settings).entries().size(), 2) << "saved at once";
+    EXPECT_EQ(HistoryStore(rig.settings).entries().at(1).id, "C");
+}
+
+TEST_F(MenuBarViewTest, theHeaderButtonsOpenTheMainWindowAndQuit)
+{
+    shown();
+    find<QAbstractButton>("openVumo")->click();
+    EXPECT_EQ(mainWindowOpened, 1);
+    find<QAbstractButton>("quit")->click();
+    EXPECT_EQ(quitCalls, 1);
+}

@@ -1,0 +1,105 @@
+// Qt and gtest before Xlib, whose macros (Status, None, Bool) break their headers.
+#include "shell/FloatingBarFigures.h"
+#include "shell/PanelPlacement.h"
+#include "tests/platform/x11/X11TestDisplay.h"
+#include "tests/support/Screenshot.h"
+
+#include <QSignalSpy>
+
+#include "tests/shell/PanelX11Fixture.h"
+
+namespace {
+using State = RecordingManager::State;
+} // namespace
+
+TEST_F(PanelX11Test, aDictationFromThePanelLeavesTheFocusAndTheTypingWithTheTarget)
+{
+    ASSERT_TRUE(target.start(display, QRect(0, available().bottom() - 300, 1280, 300)));
+    ASSERT_TRUE(showPanel());
+    EXPECT_EQ(panelFrame(), PanelPlacement::frame({240, 50}, available()));
+    EXPECT_FALSE(compositor.isActive()); // Xvfb with openbox: no compositor, so opaque inside the mask
+    EXPECT_FALSE(panel()->isComposited());
+    pause(200);
+    EXPECT_FALSE(target.lostFocus());
+    user.moveTo(QPoint(50, 50));
+    pause(100);
+    saveScreenGrab(around(panelFrame()), "panel-idle");
+
+    // Hovering the pill shows the hint.
+    const FloatingBarFigures::IdleLayout idle
+        = FloatingBarFigures::idleLayout(panelFrame().size(), panel()->hintSize(), 0);
+    user.moveTo(onPanel(idle.pill.center()));
+    ASSERT_TRUE(target.waitFor([&] { return panel()->hoverFraction() == 1; }));
+    saveScreenGrab(around(panelFrame()), "panel-hover");
+
+    // A click on the pill starts a recording; the panel grows for the capsule.
+    rig.workspace.frontmost = QStringLiteral("firefox");
+    user.click(onPanel(FloatingBarFigures::idleLayout(panelFrame().size(), panel()->hintSize(), 1).pill.center()));
+    ASSERT_TRUE(target.waitFor([&] { return rig.manager.state() == State::recording; }));
+    ASSERT_TRUE(waitForPanelSize(RecordingOverlayController::activeSize));
+    EXPECT_EQ(panelFrame(), PanelPlacement::frame(RecordingOverlayController::activeSize, available()));
+    emit rig.levels.dotLevelsChanged({0.05, 0.2, 0.45, 0.8, 1.0, 0.7, 0.5, 0.3, 0.15, 0.05});
+    pause(600);
+    saveScreenGrab(around(panelFrame()), "panel-recording");
+
+    // Stop: transcribing (the service answers late) and back to idle.
+    StandInService::Answer late;
+    late.body = R"({"text":"hei","detectedLanguage":"no"})";
+    late.delay = std::chrono::milliseconds(1500);
+    rig.service.script("POST", "/api/transcribe", late);
+    input.feed(std::vector<float>(48000, 0.01f));
+    clock.advance(0.6);
+    user.click(onPanel(FloatingBarFigures::activeLayout(panelFrame().size()).stop.center()));
+    ASSERT_TRUE(target.waitFor([&] { return rig.manager.state() == State::transcribing; }));
+    user.moveTo(QPoint(50, 50));
+    pause(700);
+    saveScreenGrab(around(panelFrame()), "panel-transcribing");
+    ASSERT_TRUE(rig.waitForIdleAfterTranscribing());
+    ASSERT_TRUE(waitForPanelSize(RecordingOverlayController::idleSize));
+
+    // The keyboard still types into the target.
+    user.type("abc");
+    EXPECT_TRUE(target.waitFor([&] { return target.text() == "abc"; }));
+    EXPECT_FALSE(target.lostFocus());
+    EXPECT_TRUE(target.clicks().isEmpty()); // the clicks on the panel went to the panel only
+}
+
+TEST_F(PanelX11Test, outsideTheMaskAClickReachesTheWindowBelowAndCounts)
+{
+    const QRect expected = PanelPlacement::frame({240, 50}, available());
+    ASSERT_TRUE(target.start(display, expected.adjusted(-100, -80, 100, 0)));
+    ASSERT_TRUE(showPanel());
+    QSignalSpy elsewhere(&mouse, &MouseMonitor::clicked);
+    const QPoint corner = panelFrame().topLeft() + QPoint(4, 4); // inside the panel's rectangle, outside its shape
+    user.click(corner);
+    ASSERT_TRUE(target.waitFor([&] { return !target.clicks().isEmpty(); }));
+    EXPECT_EQ(target.clicks().first(), corner);
+    EXPECT_TRUE(target.waitFor([&] { return elsewhere.count() == 1; }));
+
+    // On the pill the click is the panel's: the target sees none, and it is not a click elsewhere.
+    const FloatingBarFigures::IdleLayout idle
+        = FloatingBarFigures::idleLayout(panelFrame().size(), panel()->hintSize(), 0);
+    user.click(onPanel(idle.pill.center()));
+    ASSERT_TRUE(target.waitFor([&] { return rig.manager.state() == State::recording; }));
+    pause(100);
+    EXPECT_EQ(target.clicks().size(), 1);
+    EXPECT_EQ(elsewhere.count(), 1);
+    rig.manager.cancelRecording();
+}
+
+TEST(X11Compositor, activeWhileTheCompositingSelectionHasAnOwner)
+{
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    X11Compositor compositor(x11TestDisplay());
+    ASSERT_FALSE(compositor.isActive());
+    Display* display = XOpenDisplay(x11TestDisplay().toLocal8Bit().constData());
+    const Window owner = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    const QByteArray selection = "_NET_WM_CM_S" + QByteArray::number(DefaultScreen(display));
+    XSetSelectionOwner(display, XInternAtom(display, selection.constData(), False), owner, CurrentTime);
+    XSync(display, False);
+    EXPECT_TRUE(compositor.isActive());
+    XDestroyWindow(display, owner);
+    XSync(display, False);
+    EXPECT_FALSE(compositor.isActive());
+    XCloseDisplay(display);
+}

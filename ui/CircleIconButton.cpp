@@ -1,0 +1,33 @@
+#include "ui/CircleIconButton.h"
+
+#include "ui/Icons.h"
+#include "ui/Palette.h"
+
+#include <QPainter>
+
+CircleIconButton::CircleIconButton(Look look, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_look(std::move(look))
+{
+    setFixedSize(m_look.diameter, m_look.diameter);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void CircleIconButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        painter.setOpacity(0.6);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_look.fill);
+    painter.drawEllipse(QRectF(rect()));
+    const qreal side = m_look.symbolSize;
+    const QRectF symbol(rect().center().x() + 0.5 - side / 2, rect().center().y() + 0.5 - side / 2, side, side);
+    Icons::paint(painter, symbol, m_look.symbol, m_look.symbolColour);
+}
+
+CircleIconButton* circleIconLabel(const QString& symbolName, int size, QWidget* parent)
+{
+    return new CircleIconButton({symbolName, size, 24, Palette::textSecondary(), Palette::mutedFill()}, parent);
+}
