@@ -1,21 +1,17 @@
 #include "app/InstanceChannel.h"
 
 #include "engine/Log.h"
+#include "platform/posix/FileLock.h"
+#include "platform/posix/PrivateFolder.h"
+#include "platform/posix/SocketPeer.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
-
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -24,6 +20,7 @@ const QString requestKey = QStringLiteral("request");
 const QString urlKey = QStringLiteral("url");
 const QString activateName = QStringLiteral("activate");
 const QString openName = QStringLiteral("open");
+const QByteArray takenAnswer = QByteArrayLiteral("{\"taken\":true}\n");
 
 void logApp(const QString& text)
 {
@@ -35,36 +32,13 @@ bool isVumoURL(const QUrl& url)
     return url.isValid() && url.scheme().compare(scheme, Qt::CaseInsensitive) == 0;
 }
 
-// The folder must be a real directory (not a link) that this user owns and nobody else may enter: the
-// socket and the lock in it are then out of every other user's reach.
-bool prepareFolder(const QString& folder)
-{
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat info;
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
-        return false;
-    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
-        return false;
-    return true;
-}
-
-bool isFromThisUser(const QLocalSocket& socket)
-{
-    struct ucred peer;
-    socklen_t size = sizeof peer;
-    if (::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
-        return false;
-    return peer.uid == ::getuid();
-}
-
 // One connection: reads up to one line within the size cap and the time allowed, then reports the
-// line, or why there is none, exactly once, and goes.
+// line, or why there is none, exactly once, answers when the line was taken, and goes.
 class Connection final : public QObject
 {
 public:
-    using Done = std::function<void(std::optional<QByteArray> line, const QString& reason)>;
+    // True: the line holds a request that was taken.
+    using Done = std::function<bool(std::optional<QByteArray> line, const QString& reason)>;
 
     Connection(QLocalSocket* socket, Done done)
         : QObject(socket)
@@ -101,7 +75,11 @@ private:
         if (!m_done)
             return;
         const Done done = std::exchange(m_done, {});
-        done(std::move(line), reason);
+        if (done(std::move(line), reason)) {
+            // A few bytes on a fresh socket: flushed at once, before the abort below would drop them.
+            m_socket->write(takenAnswer);
+            m_socket->flush();
+        }
         m_socket->disconnect(this);
         m_socket->abort();
         m_socket->deleteLater();
@@ -176,21 +154,23 @@ QString InstanceChannel::socketPath() const
 
 InstanceChannel::Role InstanceChannel::claim()
 {
-    if (!prepareFolder(m_folder)) {
+    if (!makePrivateFolder(m_folder)) {
         logApp(QStringLiteral("No instance channel: ") + m_folder
                + QStringLiteral(" is not a folder of this user's alone"));
         return Role::unavailable;
     }
-    m_lock = std::make_unique<QLockFile>(m_folder + QStringLiteral("/instance.lock"));
-    // Held for the life of the instance, however long: only a holder that is gone makes it stale.
-    m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    auto lock = std::make_unique<FileLock>(m_folder + QStringLiteral("/instance.lock"));
+    switch (lock->tryLock()) {
+    case FileLock::Result::locked:
+        m_lock = std::move(lock);
         return Role::running;
-    const QLockFile::LockError error = m_lock->error();
-    m_lock.reset();
-    if (error == QLockFile::LockFailedError)
+    case FileLock::Result::held:
         return Role::second;
-    logApp(QStringLiteral("No instance channel: the lock in ") + m_folder + QStringLiteral(" cannot be taken"));
+    case FileLock::Result::failed:
+        break;
+    }
+    logApp(QStringLiteral("No instance channel: the lock in ") + m_folder + QStringLiteral(" cannot be taken: ")
+           + lock->errorString());
     return Role::unavailable;
 }
 
@@ -206,9 +186,12 @@ bool InstanceChannel::listen()
     return false;
 }
 
-bool InstanceChannel::send(const Request& request, std::chrono::milliseconds wait)
+InstanceChannel::Delivery InstanceChannel::send(const Request& request, std::chrono::milliseconds wait)
 {
-    const QDeadlineTimer deadline(wait);
+    const QByteArray line = encode(request);
+    if (line.size() - 1 > maxMessageBytes)
+        return Delivery::tooLong; // the instance would drop it unread
+    QDeadlineTimer deadline(wait);
     QLocalSocket socket;
     // The running instance may hold the lock but not listen yet: try again until the time is up.
     for (;;) {
@@ -216,34 +199,44 @@ bool InstanceChannel::send(const Request& request, std::chrono::milliseconds wai
         if (socket.waitForConnected(int(deadline.remainingTime())))
             break;
         if (deadline.hasExpired())
-            return false;
+            return Delivery::unreachable;
         QThread::msleep(50);
     }
-    socket.write(encode(request));
+    socket.write(line);
+    deadline.setRemainingTime(answerWait);
     while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(deadline.remainingTime())))
-            return false;
+            return Delivery::notTaken;
     }
-    socket.disconnectFromServer();
-    return true;
+    // Only the answer tells a request that was taken from one that an instance quitting never reads.
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(int(deadline.remainingTime())))
+            return Delivery::notTaken;
+    }
+    return socket.readLine(takenAnswer.size() + 1) == takenAnswer ? Delivery::taken : Delivery::notTaken;
 }
 
 void InstanceChannel::accept()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
-        if (!isFromThisUser(*socket)) {
+        if (!isSocketPeerThisUser(socket->socketDescriptor())) {
             drop(QStringLiteral("not from this user"));
             socket->abort();
             socket->deleteLater();
             continue;
         }
         new Connection(socket, [this](std::optional<QByteArray> line, const QString& reason) {
-            if (!line)
-                return drop(reason);
+            if (!line) {
+                drop(reason);
+                return false;
+            }
             const std::optional<Request> request = decode(*line);
-            if (!request)
-                return drop(QStringLiteral("not a known request"));
+            if (!request) {
+                drop(QStringLiteral("not a known request"));
+                return false;
+            }
             emit requestReceived(*request);
+            return true;
         });
     }
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArrayView>
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -11,12 +10,15 @@
 #include <memory>
 #include <optional>
 
+class FileLock;
+
 // One running instance per user, and the way a later start hands its request to it: a local socket
 // (a file, never the abstract namespace) in a folder of this user's alone (mode 0700) under
-// $XDG_RUNTIME_DIR. The running instance holds a lock file there for its life; the lock of an instance
-// that died is taken over with its socket. A message is one line of JSON of at most maxMessageBytes,
-// from a process of this user, holding a known request; anything else is dropped with a log line that
-// shows none of its content. Main thread.
+// $XDG_RUNTIME_DIR. The running instance holds a lock there for its life; once its holder is gone,
+// however it went and whatever it left in the lock file, the lock is taken over with its socket. A
+// message is one line of JSON of at most maxMessageBytes, from a process of this user, holding a known
+// request, which the instance answers with one line once it has taken it; anything else is dropped with
+// a log line that shows none of its content. Main thread.
 class InstanceChannel : public QObject
 {
     Q_OBJECT
@@ -36,11 +38,18 @@ public:
     enum class Role {
         running, // this process is the running instance: call listen()
         second, // another instance runs: send() the request to it, then exit
-        unavailable, // the folder is not safe or cannot be made (logged): run without a channel
+        unavailable, // the folder is not safe or cannot be made, or the lock cannot be taken (logged)
+    };
+    enum class Delivery {
+        taken, // the running instance answered that it has the request
+        tooLong, // its line would be longer than maxMessageBytes: not sent
+        unreachable, // nothing accepted the connection in time
+        notTaken, // sent, but no answer came: the instance may be quitting, or hung
     };
 
     static constexpr qsizetype maxMessageBytes = 16 * 1024;
     static constexpr std::chrono::milliseconds messageWait{2000}; // from connecting to the line's end
+    static constexpr std::chrono::milliseconds answerWait{10000}; // from the line's end to the answer
 
     // "vumo" in the user's runtime directory: $XDG_RUNTIME_DIR, or Qt's fallback when it is unset or
     // not the user's own.
@@ -50,7 +59,8 @@ public:
     // opens it; otherwise the start is a plain one.
     static Request requestFromArguments(const QStringList& arguments);
 
-    // One line: {"request":"activate"} or {"request":"open","url":"vumo:..."}, then "\n".
+    // One line: {"request":"activate"} or {"request":"open","url":"vumo:..."}, then "\n". The instance
+    // answers a request it takes with the line {"taken":true}.
     static QByteArray encode(const Request& request);
     // The request a line (without its "\n") holds; nullopt unless it is exactly one of the two forms
     // above with a valid "vumo:" URL.
@@ -68,8 +78,8 @@ public:
     // socket cannot be made (logged).
     bool listen();
     // A second start hands `request` to the running instance, waiting at most `wait` for it to accept
-    // (it may still be starting); false when it could not be reached.
-    bool send(const Request& request, std::chrono::milliseconds wait = std::chrono::seconds(3));
+    // the connection (it may still be starting), then at most answerWait for its answer.
+    Delivery send(const Request& request, std::chrono::milliseconds wait = std::chrono::seconds(3));
 
 signals:
     void requestReceived(const InstanceChannel::Request& request);
@@ -79,6 +89,6 @@ private:
     void drop(const QString& reason);
 
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     QLocalServer m_server;
 };

@@ -14,6 +14,21 @@ QStringList argumentsOf(int argc, char** argv)
     return arguments;
 }
 
+QString whyNotDelivered(InstanceChannel::Delivery delivery)
+{
+    switch (delivery) {
+    case InstanceChannel::Delivery::tooLong:
+        return QStringLiteral("This start's request is longer than the running instance takes (")
+            + QString::number(InstanceChannel::maxMessageBytes) + QStringLiteral(" bytes)");
+    case InstanceChannel::Delivery::notTaken:
+        return QStringLiteral("Another instance runs but did not take this start's request (it may be quitting)");
+    case InstanceChannel::Delivery::unreachable:
+    case InstanceChannel::Delivery::taken:
+        break;
+    }
+    return QStringLiteral("Another instance runs but does not answer");
+}
+
 } // namespace
 
 InstanceStart::InstanceStart(int argc, char** argv, QString folder)
@@ -23,12 +38,22 @@ InstanceStart::InstanceStart(int argc, char** argv, QString folder)
 
 std::optional<int> InstanceStart::handOverToRunningInstance()
 {
-    if (m_channel.claim() != InstanceChannel::Role::second)
+    switch (m_channel.claim()) {
+    case InstanceChannel::Role::running:
         return std::nullopt;
-    if (m_channel.send(m_request))
+    case InstanceChannel::Role::unavailable:
+        // Nothing would tell this start that another instance runs on the same settings.
+        logLine(QStringLiteral("🎙️ [Vumo Mac] Without the instance channel another instance could be running; "
+                               "this start ends"));
+        return 1;
+    case InstanceChannel::Role::second:
+        break;
+    }
+    const InstanceChannel::Delivery delivery = m_channel.send(m_request);
+    if (delivery == InstanceChannel::Delivery::taken)
         return 0;
     // Going on would make a second instance grabbing the same hotkey.
-    logLine(QStringLiteral("🎙️ [Vumo Mac] Another instance runs but does not answer; this start ends"));
+    logLine(QStringLiteral("🎙️ [Vumo Mac] ") + whyNotDelivered(delivery) + QStringLiteral("; this start ends"));
     return 1;
 }
 

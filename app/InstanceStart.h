@@ -17,9 +17,9 @@ public:
 
     const InstanceChannel::Request& request() const { return m_request; }
 
-    // When another instance runs: hands it this start's request and returns the exit code this process
-    // ends with. nullopt: this process goes on as the instance, or, when the channel cannot be set up
-    // (logged), as a program without one.
+    // nullopt: this process goes on as the instance. Otherwise the exit code this start ends with: 0 once
+    // the running instance has taken this start's request; 1 (logged) when it was not delivered, or when
+    // the channel cannot be set up, since another instance might then run unseen.
     std::optional<int> handOverToRunningInstance();
 
     // Once the QApplication exists: the running instance accepts the requests of later starts, and

@@ -1,15 +1,16 @@
 #include "app/InstanceChannel.h"
 
 #include "engine/Log.h"
+#include "tests/app/InstancePeerProcess.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TempDir.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -18,52 +19,12 @@
 
 using namespace std::chrono_literals;
 using Request = InstanceChannel::Request;
+using Delivery = InstanceChannel::Delivery;
 
 namespace {
 
 const QUrl callback(QStringLiteral("vumo://auth?state=S1&id_token=idtoken-1&user=%7B%22name%22%3A%7B%7D%7D"));
 const QString dropped = QStringLiteral("🎙️ [Vumo Mac] Dropped a message on the instance channel: ");
-
-// A program that is not the test: the channel as another start of the program, or a raw writer.
-class Peer
-{
-public:
-    explicit Peer(const QStringList& arguments)
-    {
-        m_process.setProgram(QStringLiteral(VUMO_INSTANCE_PEER));
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-    }
-    ~Peer()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    [[nodiscard]] bool finished(int ms = 10000)
-    {
-        return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
-    }
-    // Waits for the next line the peer prints.
-    QString nextLine(int ms = 10000)
-    {
-        if (!m_process.canReadLine() && !QTest::qWaitFor([&] { return m_process.canReadLine(); }, ms))
-            return QString();
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    int exitCode() const { return m_process.exitCode(); }
-    void crash()
-    {
-        m_process.kill(); // SIGKILL: nothing is cleaned up
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-};
 
 mode_t modeOf(const QString& path)
 {
@@ -174,7 +135,7 @@ TEST_F(InstanceChannelTest, aSecondStartHandsItsRequestToTheRunningOneAndEnds)
         received->clear();
         QElapsedTimer elapsed;
         elapsed.start();
-        Peer second(QStringList{QStringLiteral("start"), folder} + c.arguments);
+        InstancePeerProcess second(QStringList{QStringLiteral("start"), folder} + c.arguments);
         EXPECT_EQ(second.nextLine(), QStringLiteral("second sent"));
         ASSERT_TRUE(second.finished());
         EXPECT_EQ(second.exitCode(), 0);
@@ -187,11 +148,11 @@ TEST_F(InstanceChannelTest, aSecondStartHandsItsRequestToTheRunningOneAndEnds)
 
 TEST_F(InstanceChannelTest, anotherProcessRunsAsTheInstanceAndHearsThisOne)
 {
-    Peer instance({QStringLiteral("start"), folder});
+    InstancePeerProcess instance({QStringLiteral("start"), folder});
     ASSERT_EQ(instance.nextLine(), QStringLiteral("running"));
     InstanceChannel second(folder);
     ASSERT_EQ(second.claim(), InstanceChannel::Role::second);
-    ASSERT_TRUE(second.send({Request::Kind::openURL, callback}));
+    ASSERT_EQ(second.send({Request::Kind::openURL, callback}), Delivery::taken);
     EXPECT_EQ(instance.nextLine(), QStringLiteral("open ") + callback.toString(QUrl::FullyEncoded));
 }
 
@@ -215,7 +176,7 @@ TEST_F(InstanceChannelTest, writersThatAreNotThisProgramChangeNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         LogCapture lines;
-        Peer writer({QStringLiteral("raw"), channel->socketPath(), QString::fromLatin1(c.kind)});
+        InstancePeerProcess writer({QStringLiteral("raw"), channel->socketPath(), QString::fromLatin1(c.kind)});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !lines.lines().isEmpty(); }, 8000));
         EXPECT_EQ(lines.lines(), QStringList{dropped + c.reason});
         ASSERT_TRUE(writer.finished());
@@ -224,7 +185,7 @@ TEST_F(InstanceChannelTest, writersThatAreNotThisProgramChangeNothing)
     EXPECT_EQ(received->count(), 0);
 
     // The channel still serves the program.
-    Peer second({QStringLiteral("start"), folder, callback.toString()});
+    InstancePeerProcess second({QStringLiteral("start"), folder, callback.toString()});
     ASSERT_TRUE(QTest::qWaitFor([&] { return received->count() == 1; }, 5000));
     EXPECT_EQ(receivedAt(0).url, callback);
 }
@@ -263,15 +224,53 @@ TEST_F(InstanceChannelTest, aFolderThatIsALinkIsNotUsed)
 TEST_F(InstanceChannelTest, aCrashedInstanceIsTakenOver)
 {
     {
-        Peer crashed({QStringLiteral("start"), folder});
+        InstancePeerProcess crashed({QStringLiteral("start"), folder});
         ASSERT_EQ(crashed.nextLine(), QStringLiteral("running"));
         crashed.crash();
     }
     ASSERT_TRUE(QFile::exists(folder + QStringLiteral("/instance"))); // its socket is left behind
     auto channel = runHere();
-    Peer second({QStringLiteral("start"), folder, callback.toString()});
+    InstancePeerProcess second({QStringLiteral("start"), folder, callback.toString()});
     EXPECT_EQ(second.nextLine(), QStringLiteral("second sent"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return received->count() == 1; }, 5000));
+}
+
+TEST_F(InstanceChannelTest, aLockNobodyHoldsIsTakenOverWhateverItHolds)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray content;
+    };
+    const QList<Case> cases{
+        {"empty", {}}, // a start killed between making the file and writing it
+        {"garbage", QByteArray("\x00\xff\x01 no lock\n", 12)},
+        {"anotherHost", "4242\nvumo\nanother-host\n"},
+    };
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile lock(folder + QStringLiteral("/instance.lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(lock.write(c.content), c.content.size());
+        lock.close();
+        auto channel = runHere();
+        EXPECT_EQ(InstanceChannel(folder).claim(), InstanceChannel::Role::second) << "and held now";
+    }
+}
+
+TEST_F(InstanceChannelTest, aStartKilledAtAnyMomentLeavesTheWayFree)
+{
+    // The kill lands before the lock file exists, between making and writing it, or once it is held.
+    for (int delay = 0; delay <= 40; delay += 2) {
+        SCOPED_TRACE(delay);
+        {
+            InstancePeerProcess killed({QStringLiteral("start"), folder});
+            QThread::msleep(ulong(delay));
+            killed.crash();
+        }
+        EXPECT_EQ(InstanceChannel(folder).claim(), InstanceChannel::Role::running);
+    }
 }
 
 TEST_F(InstanceChannelTest, anInstanceThatWasClosedLeavesTheWayFree)
@@ -283,12 +282,12 @@ TEST_F(InstanceChannelTest, anInstanceThatWasClosedLeavesTheWayFree)
 
 TEST_F(InstanceChannelTest, anInstanceThatDoesNotListenIsNotReached)
 {
-    Peer holder({QStringLiteral("hold"), folder});
+    InstancePeerProcess holder({QStringLiteral("hold"), folder});
     ASSERT_EQ(holder.nextLine(), QStringLiteral("holding"));
     InstanceChannel second(folder);
     ASSERT_EQ(second.claim(), InstanceChannel::Role::second);
     QElapsedTimer elapsed;
     elapsed.start();
-    EXPECT_FALSE(second.send({}, 300ms));
+    EXPECT_EQ(second.send({}, 300ms), Delivery::unreachable);
     EXPECT_LT(elapsed.elapsed(), 2000);
 }

@@ -1,8 +1,10 @@
 // Another process on the instance channel, for the channel's tests:
 //   InstancePeer start <folder> [arguments...]   a start of the program: hands its request over when an
-//       instance runs ("second sent" / "second unreachable"), else runs as the instance ("running") and
+//       instance runs ("second sent" / "second not delivered"), else runs as the instance ("running") and
 //       prints each request it receives ("activate" / "open <url>") until it is killed
 //   InstancePeer hold <folder>                    takes the instance lock and never listens
+//   InstancePeer quitting <folder>                the instance in its termination: listens, prints
+//       "quitting", reads nothing and ends 2 s later
 //   InstancePeer raw <socket> <kind>              a writer that is not this program: plain POSIX socket
 #include "app/InstanceChannel.h"
 
@@ -30,8 +32,9 @@ int start(const QString& folder, const QStringList& arguments, int argc, char** 
     InstanceChannel channel(folder);
     switch (channel.claim()) {
     case InstanceChannel::Role::second:
-        say(channel.send(InstanceChannel::requestFromArguments(arguments)) ? QStringLiteral("second sent")
-                                                                           : QStringLiteral("second unreachable"));
+        say(channel.send(InstanceChannel::requestFromArguments(arguments)) == InstanceChannel::Delivery::taken
+                ? QStringLiteral("second sent")
+                : QStringLiteral("second not delivered"));
         return 0;
     case InstanceChannel::Role::unavailable:
         say(QStringLiteral("unavailable"));
@@ -59,6 +62,19 @@ int hold(const QString& folder)
     say(QStringLiteral("holding"));
     for (;;)
         QThread::sleep(1);
+}
+
+int quitting(const QString& folder, int argc, char** argv)
+{
+    InstanceChannel channel(folder);
+    if (channel.claim() != InstanceChannel::Role::running)
+        return 3;
+    QCoreApplication app(argc, argv);
+    if (!channel.listen())
+        return 4;
+    say(QStringLiteral("quitting"));
+    QThread::sleep(2);
+    return 0;
 }
 
 std::string payload(const std::string& kind)
@@ -115,8 +131,10 @@ int main(int argc, char** argv)
     }
     if (mode == "hold")
         return hold(QString::fromLocal8Bit(argv[2]));
+    if (mode == "quitting")
+        return quitting(QString::fromLocal8Bit(argv[2]), argc, argv);
     if (mode == "raw" && argc > 3)
         return raw(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: InstancePeer start|hold <folder> ... | raw <socket> <kind>\n");
+    std::fprintf(stderr, "usage: InstancePeer start|hold|quitting <folder> ... | raw <socket> <kind>\n");
     return 1;
 }

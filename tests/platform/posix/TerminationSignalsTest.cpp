@@ -1,4 +1,4 @@
-#include "app/TerminationSignals.h"
+#include "platform/posix/TerminationSignals.h"
 
 #include <QSignalSpy>
 #include <QTest>
