@@ -235,7 +235,9 @@ void InstanceChannel::accept()
                 drop(QStringLiteral("not a known request"));
                 return false;
             }
-            emit requestReceived(*request);
+            // Handled on the next turn, once the answer is out: opening a window may take long.
+            QMetaObject::invokeMethod(
+                this, [this, taken = *request] { emit requestReceived(taken); }, Qt::QueuedConnection);
             return true;
         });
     }
