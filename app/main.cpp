@@ -20,7 +20,6 @@
 #include <QSystemTrayIcon>
 #include <QThread>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,9 +77,9 @@ int main(int argc, char** argv)
     start.serve(*sharedPlatform().webAuthSession, AuthManager::shared(),
                 [&delegate] { delegate.applicationShouldHandleReopen(); });
 
-    // Every way out ends in the same termination: the power button, these signals, and the session's
+    // Every way out ends in the same termination: the power button, the termination signals, and the session's
     // end (the session manager asks the application to quit).
-    TerminationSignals termination({SIGINT, SIGTERM, SIGHUP});
+    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::received, &app, [] { QApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
 

@@ -31,6 +31,10 @@ bool setHandler(int signalNumber, void (*handler)(int))
 
 } // namespace
 
+TerminationSignals::TerminationSignals(QObject* parent)
+    : TerminationSignals({SIGINT, SIGTERM, SIGHUP}, parent)
+{ }
+
 TerminationSignals::TerminationSignals(std::initializer_list<int> signalNumbers, QObject* parent)
     : QObject(parent)
     , m_signals(signalNumbers)

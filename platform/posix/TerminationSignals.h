@@ -15,6 +15,9 @@ class TerminationSignals final : public QObject
     Q_OBJECT
 
 public:
+    // The signals that end a program on this desktop: Ctrl+C (SIGINT), kill and the session's end
+    // (SIGTERM), and its terminal going away (SIGHUP).
+    explicit TerminationSignals(QObject* parent = nullptr);
     explicit TerminationSignals(std::initializer_list<int> signalNumbers, QObject* parent = nullptr);
     ~TerminationSignals() override;
 
