@@ -383,6 +383,16 @@ bool Settings::flush()
     return m_hiToolbox.flush() && standardStored;
 }
 
+bool Settings::flushStandard()
+{
+    return m_standard.flush();
+}
+
+bool Settings::flushKeyboardDomain()
+{
+    return m_hiToolbox.flush();
+}
+
 QString Settings::fnKey() const
 {
     const QString name = m_standard.string(fnKeyKey).value_or(QString());

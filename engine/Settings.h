@@ -115,6 +115,9 @@ public:
     // Blocks until what was written to both domains is on disk (the stores flush by themselves only as
     // the application is about to quit, not for writes made after that); true when it all is.
     bool flush();
+    // The same for one domain: the standard one, or the system keyboard domain.
+    bool flushStandard();
+    bool flushKeyboardDomain();
     QString fnKey() const; // the evdev key name that acts as Fn ("vumoFnKey"); empty reads as the default
 
     // Writes a JSON-text list the way every writer must: compact, or nothing when serialising fails.

@@ -7,11 +7,14 @@
 #include "tests/support/TempDir.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -31,6 +34,12 @@ protected:
         keyboard = std::make_unique<Defaults>(Defaults::hiToolboxDomain, dir.path());
         settings = std::make_unique<Settings>(*standard, *keyboard);
     }
+    // A directory where the file of `domain` should be: its store cannot read it and never writes it.
+    void openWithFolderFor(const char* domain)
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(domain) + QStringLiteral(".json")));
+        open();
+    }
     // What the files hold, read by stores of their own.
     std::optional<qint64> onDisk(const char* domain, const char* key) const
     {
@@ -38,6 +47,18 @@ protected:
     }
     std::optional<qint64> savedOnDisk() const { return onDisk(Defaults::standardDomain, Settings::previousFnUsageKey); }
     std::optional<qint64> systemOnDisk() const { return onDisk(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey); }
+    // Runs `step` while another writer holds the file of `held`, so that the step's writes to it wait;
+    // `meanwhile` sees what a kill at that moment would leave on disk. Then the writer lets go.
+    void whileHeld(const Defaults& held, const std::function<void()>& step, const std::function<void()>& meanwhile)
+    {
+        std::optional<DefaultsFile::Lock> lock = DefaultsFile(held.filePath()).lock();
+        ASSERT_TRUE(lock);
+        std::thread running(step);
+        QThread::msleep(300); // time enough for the other domain's writer
+        meanwhile();
+        lock.reset();
+        running.join();
+    }
 
     TempDir dir;
     std::unique_ptr<Defaults> standard;
@@ -78,6 +99,43 @@ TEST_F(SystemFnKeyTest, aRunThatCrashedLeavesTheUsersValueForTheNextExit)
     EXPECT_EQ(systemOnDisk(), 2);
 }
 
+TEST_F(SystemFnKeyTest, aKillAtAnyMomentLeavesTheUsersValueOnDisk)
+{
+    settings->setFnUsageType(2);
+    ASSERT_TRUE(settings->flush());
+
+    // The launch: the user's 2 is kept on disk before the 0 goes out.
+    whileHeld(*standard, [&] { disableSystemFnKey(*settings); },
+              [&] {
+                  EXPECT_EQ(savedOnDisk(), std::nullopt);
+                  EXPECT_EQ(systemOnDisk(), 2) << "a 0 now would be all that is left";
+              });
+    ASSERT_TRUE(settings->flush());
+    EXPECT_EQ(savedOnDisk(), 2);
+    EXPECT_EQ(systemOnDisk(), 0);
+
+    // The exit: the 2 is back in the system domain on disk before the kept one is forgotten.
+    whileHeld(*keyboard, [&] { restoreSystemFnKey(*settings); },
+              [&] {
+                  EXPECT_EQ(systemOnDisk(), 0);
+                  EXPECT_EQ(savedOnDisk(), 2) << "forgotten now, the 2 would be gone";
+              });
+    EXPECT_EQ(systemOnDisk(), 2);
+    EXPECT_EQ(savedOnDisk(), std::nullopt);
+}
+
+TEST_F(SystemFnKeyTest, aValueThatCannotBeKeptLeavesTheSystemSettingAlone)
+{
+    openWithFolderFor(Defaults::standardDomain);
+    settings->setFnUsageType(2);
+
+    disableSystemFnKey(*settings);
+    EXPECT_EQ(log.lines().value(0), "🎙️ [Vumo Mac] Emoji picker disabled (was: 2, now: 2)");
+    EXPECT_EQ(settings->fnUsageType(), 2);
+    restoreSystemFnKey(*settings);
+    EXPECT_EQ(systemOnDisk(), 2);
+}
+
 TEST_F(SystemFnKeyTest, aValueTheUserSetAfterACrashReplacesTheKeptOne)
 {
     settings->setPreviousFnUsage(2);
@@ -97,12 +155,7 @@ TEST_F(SystemFnKeyTest, aFirstLaunchWithNothingStoredKeepsZero)
 
 TEST_F(SystemFnKeyTest, aKeyboardDomainThatDoesNotOpenIsLeftAloneAndItsTwoIsNoStoredValue)
 {
-    // A directory where the domain's file should be: the store cannot read it and never writes it.
-    settings.reset();
-    keyboard.reset();
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("com.apple.HIToolbox.json")));
-    keyboard = std::make_unique<Defaults>(Defaults::hiToolboxDomain, dir.path());
-    settings = std::make_unique<Settings>(*standard, *keyboard);
+    openWithFolderFor(Defaults::hiToolboxDomain);
     ASSERT_FALSE(settings->keyboardDomainOpened());
 
     disableSystemFnKey(*settings);
