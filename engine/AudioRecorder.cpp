@@ -93,8 +93,10 @@ Result<QString, AudioRecorder::RecordingError> AudioRecorder::startRecording()
         QMetaObject::invokeMethod(
             this,
             [this, generation] {
-                if (generation == m_generation && m_isRecording)
-                    closeCapture();
+                if (generation != m_generation || !m_isRecording)
+                    return;
+                closeCapture();
+                emit captureEnded();
             },
             Qt::QueuedConnection);
     };

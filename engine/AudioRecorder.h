@@ -52,6 +52,11 @@ public:
     // main thread; set and cleared by the level meter, cleared by stop.
     std::function<void(float)> onAudioLevel;
 
+signals:
+    // The capture ended by itself (the microphone or the audio server went away): the file is complete
+    // with what was captured, and stopRecording() returns it.
+    void captureEnded();
+
 private:
     void handleBuffer(const float* samples, qsizetype frames);
     void measureLevel(const float* samples, qsizetype frames);

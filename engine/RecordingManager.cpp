@@ -20,6 +20,9 @@
 namespace {
 
 const QString noSpeechDetected = QStringLiteral("No speech detected");
+const QString microphoneLostMessage = QStringLiteral("The microphone was lost, so the recording ended there. Check "
+                                                     "that a microphone is connected and chosen as the input device "
+                                                     "in your sound settings.");
 
 QString trimmed(const QString& text)
 {
@@ -53,7 +56,9 @@ RecordingManager::RecordingManager(Collaborators with, QObject* parent)
     , m_with(std::move(with))
     , m_hintPrompt(m_with.settings)
     , m_textInserter(m_with.pasteboard, m_with.primarySelection, m_with.keystrokes, m_with.workspace)
-{ }
+{
+    connect(&m_with.recorder, &AudioRecorder::captureEnded, this, &RecordingManager::captureDidEnd);
+}
 
 RecordingManager::~RecordingManager() = default;
 
@@ -132,6 +137,22 @@ void RecordingManager::stopRecording()
         logLine(QStringLiteral("🎙️ [Flow] Can't stop — state is ") + stateName(m_state));
         return;
     }
+    endRecording(false);
+}
+
+// The recording ends where the capture did, and what it holds goes on as at a stop. Asked of the
+// recorder, not the state: the state may not show the recording yet.
+void RecordingManager::captureDidEnd()
+{
+    if (!m_with.recorder.isRecording())
+        return;
+    logLine(QStringLiteral("🎙️ [Flow] Microphone lost — the recording ends here"));
+    setErrorMessage(microphoneLostMessage);
+    endRecording(true);
+}
+
+void RecordingManager::endRecording(bool microphoneLost)
+{
     const std::optional<QString> file = m_with.recorder.stopRecording();
     if (!file) {
         logLine(QStringLiteral("🎙️ [Flow] No recording to stop"));
@@ -144,6 +165,7 @@ void RecordingManager::stopRecording()
     dictation.durationSeconds = m_recordingStartTime ? now - *m_recordingStartTime : 0.0;
     dictation.stopMoment = now;
     dictation.file = *file;
+    dictation.microphoneLost = microphoneLost;
     logLine(QStringLiteral("🎙️ [Flow] Recording stopped — duration: ")
             + formatFixed(dictation.durationSeconds, 1) + QStringLiteral("s"));
     m_with.sounds.play(QStringLiteral("Pop"));
@@ -211,7 +233,8 @@ void RecordingManager::handleTranscriptionResult(const TranscriptionClient::Outc
         return;
     }
 
-    setErrorMessage(std::nullopt);
+    // The text comes, but the notice that the rest of what was said is missing stays.
+    setErrorMessage(dictation.microphoneLost ? std::optional(microphoneLostMessage) : std::nullopt);
     const double postProcessingStart = m_with.clock.uptime();
     logLine(QStringLiteral("⏱️ [Latency] Post-processing starting (+") + millisecondsSince(dictation.stopMoment)
             + QStringLiteral("ms after stop)"));

@@ -26,9 +26,10 @@ class TextProcessor;
 class Workspace;
 
 // Runs one dictation from start to finish and publishes where it stands: start checks the microphone
-// and starts the capture; stop uploads the recording, screens the reply, runs the text pipeline,
-// screens its result, pastes it, adds it to the history and reports the word count. Main thread:
-// start, stop, cancel and every published field. setState may be called from any thread.
+// and starts the capture; stop, or the capture's own end (the microphone lost), uploads the recording,
+// screens the reply, runs the text pipeline, screens its result, pastes it, adds it to the history and
+// reports the word count. Main thread: start, stop, cancel and every published field. setState may be
+// called from any thread.
 class RecordingManager : public QObject
 {
     Q_OBJECT
@@ -110,9 +111,12 @@ private:
         QString file;
         std::optional<QString> prompt;
         double durationSeconds = 0;
+        bool microphoneLost = false; // the capture ended by itself before the stop
     };
 
     void beginRecording(bool permissionGranted);
+    void captureDidEnd();
+    void endRecording(bool microphoneLost);
     void transcriptionDidFinish(const TranscriptionClient::Outcome& outcome, const Dictation& dictation);
     void handleTranscriptionResult(const TranscriptionClient::Outcome& outcome, const Dictation& dictation);
     void postProcessingDidFinish(const QString& text, const Dictation& dictation, double postProcessingStart);

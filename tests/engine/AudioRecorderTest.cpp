@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -274,13 +275,16 @@ TEST(AudioRecorder, aMicrophoneThatGoesAwayEndsTheRecordingWithWhatItHas)
     TempDir dir;
     FakeAudioInput input;
     AudioRecorder recorder(input, dir.path());
+    QSignalSpy ended(&recorder, &AudioRecorder::captureEnded);
     const auto started = recorder.startRecording();
     ASSERT_TRUE(started.ok());
     for (int i = 0; i < 10; ++i)
         input.feed(tone(2, 4800, 0.5f));
 
     input.end();
+    EXPECT_EQ(ended.count(), 0) << "told on the main thread's next turn";
     spinOnce();
+    EXPECT_EQ(ended.count(), 1);
     // The file is complete now, before anyone stops the recording.
     WavContents wav = readWav(started.value());
     EXPECT_EQ(wav.samples.size(), 16000u);
@@ -291,6 +295,11 @@ TEST(AudioRecorder, aMicrophoneThatGoesAwayEndsTheRecordingWithWhatItHas)
     EXPECT_EQ(wav.samples.size(), 16000u);
     EXPECT_NEAR(rms(wav.samples), 0.5 / std::sqrt(2.0), 0.02);
     EXPECT_TRUE(recorder.startRecording().ok());
+    // An end that a stop overtakes is no news: the recording is over already.
+    input.end();
+    recorder.stopRecording();
+    spinOnce();
+    EXPECT_EQ(ended.count(), 1);
 }
 
 TEST(AudioRecorder, deleteRemovesTheFileAndIgnoresFailures)

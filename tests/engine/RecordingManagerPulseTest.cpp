@@ -8,6 +8,7 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/TestPulseServer.h"
 
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -153,4 +154,51 @@ TEST_F(RecordingManagerOnPulse, everyOutcomeLeavesNoRecordingBehind)
         EXPECT_TRUE(rig->recordingFiles().isEmpty());
     }
     EXPECT_TRUE(increments().isEmpty());
+}
+
+// The microphone's source, or the connection to the audio server, goes away during a dictation: the
+// dictation ends there, and what was captured is transcribed and pasted as at a stop. The server is
+// lost as when it is killed, by unloading the socket the recorder reached it through.
+TEST(RecordingManagerLosingPulse, theDictationEndsWhereTheMicrophoneWasLost)
+{
+    VUMO_REQUIRE_TEST_PULSE_SERVER();
+    for (const bool serverGone : {false, true}) {
+        SCOPED_TRACE(serverGone ? "serverGone" : "sourceUnloaded");
+        TempDir dir;
+        const QString socket = dir.filePath("native");
+        const QString source = QStringLiteral("vumo_lost_%1").arg(QCoreApplication::applicationPid());
+        const std::optional<QString> module = TestPulseServer::pactl(
+            serverGone ? QStringList{"load-module", "module-native-protocol-unix", "socket=" + socket, "auth-anonymous=1"}
+                       : QStringList{"load-module", "module-remap-source", "source_name=" + source,
+                                     "master=vumo_speaker.monitor"});
+        ASSERT_TRUE(module && !module->isEmpty());
+        PulseAudioInput input(serverGone ? PulseOptions{"unix:" + socket.toUtf8(), {}}
+                                         : PulseOptions{TestPulseServer::address(), source.toUtf8()});
+        QtClock clock;
+        RecordingRig rig(input, clock);
+        rig.replyText("dette er en prøve");
+        rig.manager.startRecording();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager.state() == State::recording; }, 2000));
+        // Half a second of audio in the file.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(*rig.recorder.recordingURL()).size() > 44 + 16000; },
+                                    5000));
+        ASSERT_TRUE(TestPulseServer::pactl({"unload-module", *module}));
+
+        ASSERT_TRUE(rig.waitForIdleAfterTranscribing(0, 5000)) << "the panel would go on recording";
+        EXPECT_TRUE(rig.log.contains("🎙️ [Flow] Microphone lost — the recording ends here"));
+        EXPECT_EQ(rig.manager.errorMessage(),
+                  "The microphone was lost, so the recording ended there. Check that a microphone is connected and "
+                  "chosen as the input device in your sound settings.");
+        EXPECT_EQ(rig.pastes, QStringList{"Dette er en prøve"});
+        EXPECT_TRUE(rig.recordingFiles().isEmpty());
+        // The duration logged and kept is that of the audio uploaded.
+        const QString stopped = rig.log.lines().filter("🎙️ [Flow] Recording stopped — duration: ").value(0);
+        const double logged = stopped.section(QStringLiteral(": "), 1).chopped(1).toDouble();
+        EXPECT_GE(logged, 0.5) << stopped.toStdString();
+        const QList<StandInService::Request> uploads = rig.service.requests("POST", "/api/transcribe");
+        ASSERT_EQ(uploads.size(), 1);
+        const StandInService::FormPart* audio = uploads.at(0).formPart("audio");
+        ASSERT_NE(audio, nullptr);
+        EXPECT_NEAR(double(audio->content.size() - 44) / 32000.0, logged, 0.15) << "16 kHz 16-bit mono";
+    }
 }

@@ -235,6 +235,68 @@ TEST_F(RecordingManagerTest, captureFailureIsShownAndTheStateStaysIdle)
     EXPECT_TRUE(rig.sounds.played().isEmpty());
 }
 
+TEST_F(RecordingManagerTest, aMicrophoneLostMidRecordingEndsItThereAndWhatWasCapturedGoesOn)
+{
+    const QString lost = QStringLiteral("The microphone was lost, so the recording ended there. Check that a "
+                                        "microphone is connected and chosen as the input device in your sound "
+                                        "settings.");
+    struct Case
+    {
+        const char* name;
+        double seconds; // captured before the microphone went away
+        int status;
+        QByteArray body;
+        QStringList pastes;
+        std::optional<QString> message;
+    } cases[] = {
+        {"transcribed", 1.5, 200, R"({"text":"hei på deg"})", {"Hei på deg"}, lost},
+        {"failed", 1.5, 500, R"({"error":"boom"})", {}, "Server error 500: boom"},
+        {"tooShort", 0.1, 200, R"({"text":"hei"})", {}, lost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.pastes.clear();
+        rig.reply(c.body, c.status);
+        const int uploads = rig.client.calls;
+        rig.manager.startRecording();
+        spinOnce();
+        input.feed(std::vector<float>(size_t(c.seconds * 48000) * 2, 0.01f));
+        clock.advance(c.seconds);
+        from = rig.overlay.states.size();
+        input.end();
+        if (c.seconds >= RecordingManager::minimumDuration)
+            ASSERT_TRUE(rig.waitForIdleAfterTranscribing(from));
+        else
+            ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager.state() == State::idle; }));
+        clock.advance(3.0); // the user goes on speaking, unheard
+
+        EXPECT_TRUE(logged("🎙️ [Flow] Microphone lost — the recording ends here"));
+        EXPECT_TRUE(logged("🎙️ [Flow] Recording stopped — duration: " + QString::number(c.seconds, 'f', 1) + "s"));
+        EXPECT_EQ(rig.manager.state(), State::idle);
+        EXPECT_EQ(rig.manager.errorMessage(), c.message);
+        EXPECT_EQ(rig.pastes, c.pastes);
+        EXPECT_TRUE(rig.recordingFiles().isEmpty());
+        if (c.seconds >= RecordingManager::minimumDuration) {
+            ASSERT_EQ(rig.client.calls, uploads + 1);
+            const QList<StandInService::Request> requests = rig.service.requests("POST", "/api/transcribe");
+            const StandInService::FormPart* audio = requests.last().formPart("audio");
+            ASSERT_NE(audio, nullptr);
+            EXPECT_EQ(audio->content.size(), 44 + qsizetype(c.seconds * 32000)) << "what was captured, all of it";
+        } else {
+            EXPECT_EQ(rig.client.calls, uploads);
+        }
+        // The user's own stop comes later and finds nothing to stop.
+        rig.manager.stopRecording();
+        EXPECT_TRUE(logged("🎙️ [Flow] Can't stop — state is idle"));
+    }
+    ASSERT_EQ(rig.history.entries().size(), 1);
+    EXPECT_EQ(rig.history.entries().at(0).durationSeconds, 1.5);
+
+    dictate(); // the next recording runs as ever
+    EXPECT_EQ(rig.manager.errorMessage(), std::nullopt);
+    EXPECT_EQ(rig.pastes.size(), 1);
+}
+
 TEST_F(RecordingManagerTest, outcomesOfTheReply)
 {
     rig.settings.setDictionaryWords({"Grafana", "Kubernetes", "Terraform"});
