@@ -54,6 +54,8 @@ int main(int argc, char** argv)
     InstanceStart start(argc, argv);
     if (const std::optional<int> handedOver = start.handOverToRunningInstance())
         return *handedOver;
+    // The running instance now: a recording still on disk is one a killed run left.
+    AudioRecorder::removeLeftoverRecordings();
 
     // Every backend speaks X11 (XTest, XGrabKey, XInput2), so the clipboard must be the X11 one too,
     // also in a Wayland session (through XWayland).

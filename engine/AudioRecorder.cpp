@@ -31,6 +31,23 @@ QString AudioRecorder::defaultDirectory()
 
 namespace {
 
+const QString recordingPrefix = QStringLiteral("vumo-recording-");
+const QString recordingSuffix = QStringLiteral(".wav");
+
+QString newRecordingName()
+{
+    return recordingPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + recordingSuffix;
+}
+
+// Exactly the names newRecordingName() makes.
+bool isRecordingName(const QString& name)
+{
+    if (!name.startsWith(recordingPrefix) || !name.endsWith(recordingSuffix))
+        return false;
+    const QString uuid = name.mid(recordingPrefix.size(), name.size() - recordingPrefix.size() - recordingSuffix.size());
+    return QUuid::fromString(uuid).toString(QUuid::WithoutBraces).toUpper() == uuid;
+}
+
 float firstChannelSquares(const float* interleaved, qsizetype frames, int channels)
 {
     float sum = 0;
@@ -60,8 +77,7 @@ Result<QString, AudioRecorder::RecordingError> AudioRecorder::startRecording()
     if (m_isRecording)
         return Failure::failure({RecordingError::Code::alreadyRecording, QStringLiteral("Already recording")});
 
-    const QString name
-        = QStringLiteral("vumo-recording-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + ".wav";
+    const QString name = newRecordingName();
     const QString path = QDir(m_directory).filePath(name);
     m_recordingURL = path;
 
@@ -132,6 +148,17 @@ std::optional<QString> AudioRecorder::stopRecording()
 void AudioRecorder::deleteRecording(const QString& path)
 {
     QFile::remove(path);
+}
+
+void AudioRecorder::removeLeftoverRecordings(const QString& directory)
+{
+    // Regular files only: a link of that name is not ours to follow.
+    const QFileInfoList files = QDir(directory).entryInfoList({recordingPrefix + QStringLiteral("*") + recordingSuffix},
+                                                              QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo& file : files) {
+        if (isRecordingName(file.fileName()) && QFile::remove(file.filePath()))
+            logLine(QStringLiteral("🎙️ [Recorder] Removed a recording left by an earlier run: ") + file.fileName());
+    }
 }
 
 void AudioRecorder::closeCapture()

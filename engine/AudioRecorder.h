@@ -44,6 +44,9 @@ public:
     // The current file's path, complete and closed; nothing when no recording runs.
     std::optional<QString> stopRecording();
     static void deleteRecording(const QString& path);
+    // Removes the recording files an earlier run left in `directory` (killed while recording). Only
+    // while no other run of the program can be recording: once this one is the running instance.
+    static void removeLeftoverRecordings(const QString& directory = defaultDirectory());
 
     bool isRecording() const { return m_isRecording; }
     std::optional<QString> recordingURL() const { return m_recordingURL; }

@@ -125,6 +125,22 @@ TEST_F(VumoProgram, theHotkeyDictatesIntoTheFocusedApplicationAndSigtermLeavesNo
     EXPECT_TRUE(settings.readAll().contains("vumoTranscriptionHistory"));
 }
 
+TEST_F(VumoProgram, aRecordingThatAKillLeftIsRemovedByTheNextStart)
+{
+    ASSERT_TRUE(pressHotkey());
+    ASSERT_TRUE(vumo->waitForLine("🎙️ [Flow] Recording started")) << vumo->output().toStdString();
+    QTest::qWait(500); // the user speaks
+    vumo->terminate(SIGKILL);
+    const QDir runtime(VumoProcess::runtimeDirectory(dir));
+    const QStringList left = runtime.entryList({"vumo-recording-*"}, QDir::Files);
+    ASSERT_EQ(left.size(), 1) << "what the kill leaves";
+
+    vumo = std::make_unique<VumoProcess>(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl());
+    EXPECT_TRUE(vumo->waitForLine("🎙️ [Recorder] Removed a recording left by an earlier run: " + left.at(0)))
+        << vumo->output().toStdString();
+    EXPECT_EQ(runtime.entryList({"vumo-recording-*"}, QDir::Files), QStringList());
+}
+
 TEST_F(VumoProgram, aClickOnThePillStartsAndTheStopButtonEndsADictation)
 {
     const std::optional<QRect> idle = panelFrame(RecordingOverlayController::idleSize);

@@ -316,6 +316,48 @@ TEST(AudioRecorder, deleteRemovesTheFileAndIgnoresFailures)
     AudioRecorder::deleteRecording(QStringLiteral("/nonexistent/file.wav"));
 }
 
+TEST(AudioRecorder, leftoverRecordingsAreRemovedAndNothingElse)
+{
+    TempDir dir, elsewhere;
+    const QString uuid = QStringLiteral("0F4C2A9E-3B1D-4E7A-9C5B-8D2E6F1A3B7C");
+    const QString leftover = "vumo-recording-" + uuid + ".wav";
+    const struct
+    {
+        QString name;
+        bool removed;
+    } files[] = {
+        {leftover, true},
+        {"vumo-recording-A1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D.wav", true},
+        {"vumo-recording-" + uuid.toLower() + ".wav", false}, // not a name the recorder makes
+        {"vumo-recording-" + uuid + ".wav.part", false},
+        {"vumo-recording-notes.wav", false},
+        {"vumo-recording-.wav", false},
+        {"dictation.wav", false},
+    };
+    for (const auto& file : files) {
+        QFile created(dir.filePath(file.name));
+        ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+        created.write("RIFF");
+    }
+    // Names of a recording that are no file of ours: a link (and what it points to) and a folder.
+    const QString target = elsewhere.filePath("kept.wav");
+    QFile(target).open(QIODevice::WriteOnly);
+    const QString linked = "vumo-recording-B1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D.wav";
+    ASSERT_TRUE(QFile::link(target, dir.filePath(linked)));
+    const QString folder = "vumo-recording-C1B2C3D4-E5F6-4A7B-8C9D-0E1F2A3B4C5D.wav";
+    ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+    LogCapture log;
+
+    AudioRecorder::removeLeftoverRecordings(dir.path());
+    for (const auto& file : files)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(file.name)), !file.removed) << file.name.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(linked)).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(dir.filePath(folder)).isDir());
+    EXPECT_TRUE(log.contains("🎙️ [Recorder] Removed a recording left by an earlier run: " + leftover));
+    AudioRecorder::removeLeftoverRecordings(dir.filePath("missing"));
+}
+
 TEST(AudioRecorder, recordingsGoToTheRuntimeDirectoryWhenItExists)
 {
     TempDir runtime;
