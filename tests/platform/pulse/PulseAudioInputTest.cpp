@@ -84,3 +84,21 @@ TEST(PulseAudioInput, aSourceThatGoesAwayEndsTheCaptureOnce)
     input.stop();
     EXPECT_EQ(ends, 1);
 }
+
+TEST(PulseAudioInput, aServerKilledMidCaptureEndsItOnce)
+{
+    VUMO_REQUIRE_TEST_PULSE_SERVER();
+    TestPulseServer::PrivateServer server;
+    ASSERT_TRUE(server.running());
+    PulseAudioInput input({server.address(), {}});
+    ASSERT_EQ(input.open(), std::nullopt);
+    std::atomic<qint64> frames = 0;
+    std::atomic<int> ends = 0;
+    ASSERT_EQ(input.start([&](const float*, qsizetype count) { frames += count; }, [&] { ++ends; }), std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frames > 0; }, 5000));
+
+    server.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ends > 0; }, 5000));
+    input.stop();
+    EXPECT_EQ(ends, 1);
+}

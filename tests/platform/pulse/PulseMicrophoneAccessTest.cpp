@@ -39,61 +39,6 @@ struct Answers
     return QTest::qWaitFor([&] { return access.status() == expected; }, 5000);
 }
 
-// An audio server of the test's own, which the test may stop: a null sink and a remap source over its
-// monitor as the default microphone, as the shared test server has.
-class PrivateServer
-{
-public:
-    PrivateServer()
-    {
-        const QString config = m_dir.filePath("default.pa");
-        QFile file(config);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("load-module module-native-protocol-unix socket=" + socket().toUtf8()
-                   + " auth-anonymous=1\n"
-                     "load-module module-null-sink sink_name=speaker\n"
-                     "load-module module-remap-source source_name=microphone master=speaker.monitor\n"
-                     "set-default-source microphone\n");
-        file.close();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", m_dir.path());
-        environment.insert("PULSE_RUNTIME_PATH", m_dir.filePath("runtime"));
-        environment.insert("PULSE_STATE_PATH", m_dir.filePath("state"));
-        m_process.setProcessEnvironment(environment);
-        m_process.start("pulseaudio",
-                        {"--daemonize=no", "--system=false", "--exit-idle-time=-1", "--use-pid-file=no",
-                         "--realtime=no", "--high-priority=no", "-n", "-F", config});
-        m_running
-            = m_process.waitForStarted() && QTest::qWaitFor([this] { return pactl({"info"}).has_value(); }, 10000);
-    }
-    ~PrivateServer() { stop(); }
-
-    bool running() const { return m_running; }
-    QByteArray address() const { return "unix:" + socket().toUtf8(); }
-    std::optional<QString> pactl(const QStringList& arguments) const
-    {
-        return TestPulseServer::pactl(arguments, address());
-    }
-    // Once it ended its id reads 0, and a signal to 0 would stop this whole process group.
-    void freeze()
-    {
-        if (const pid_t pid = pid_t(m_process.processId()); pid > 0)
-            ::kill(pid, SIGSTOP);
-    }
-    void stop()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QString socket() const { return m_dir.filePath("native"); }
-
-    TempDir m_dir;
-    QProcess m_process;
-    bool m_running = false;
-};
-
 } // namespace
 
 TEST(PulseMicrophoneAccess, isAuthorizedOnlyWhenTheServerHasAnInputSource)
@@ -150,7 +95,7 @@ TEST(PulseMicrophoneAccess, followsASourceAsItIsUnloadedAndLoadedAgain)
 TEST(PulseMicrophoneAccess, followsTheServersDefaultSource)
 {
     VUMO_REQUIRE_TEST_PULSE_SERVER();
-    PrivateServer server;
+    TestPulseServer::PrivateServer server;
     ASSERT_TRUE(server.running());
     PulseMicrophoneAccess access({server.address(), {}});
     ASSERT_TRUE(waitForStatus(access, Status::authorized));
@@ -164,7 +109,7 @@ TEST(PulseMicrophoneAccess, followsTheServersDefaultSource)
 TEST(PulseMicrophoneAccess, aServerThatStopsOrGoesAwayIsNeverWaitedFor)
 {
     VUMO_REQUIRE_TEST_PULSE_SERVER();
-    PrivateServer server;
+    TestPulseServer::PrivateServer server;
     ASSERT_TRUE(server.running());
     PulseMicrophoneAccess access({server.address(), {}});
     ASSERT_TRUE(waitForStatus(access, Status::authorized));
