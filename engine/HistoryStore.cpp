@@ -27,6 +27,17 @@ QDateTime fromSecondsSinceReference(double seconds)
     return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(msecs)), Qt::UTC);
 }
 
+// An entry object whose timestamp is a number outside the years 1 to 9999 (a damaged entry, or one of
+// another program): no dictation happened then, and such dates cost every reader dearly.
+bool hasImpossibleTimestamp(const QJsonValue& value)
+{
+    static const double first = secondsSinceReference(QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC));
+    static const double end = secondsSinceReference(QDateTime(QDate(10000, 1, 1), QTime(0, 0), Qt::UTC));
+    const QJsonValue timestamp = value.toObject().value(QLatin1String("timestamp"));
+    const double seconds = timestamp.toDouble();
+    return timestamp.isDouble() && !(seconds >= first && seconds < end);
+}
+
 std::optional<HistoryStore::Entry> entryFrom(const QJsonValue& value, qsizetype index, QString* error)
 {
     const QString where = QStringLiteral("entry ") + QString::number(index) + QStringLiteral(": ");
@@ -94,11 +105,13 @@ void HistoryStore::load()
     if (!stored)
         return;
     QString error;
-    const std::optional<QList<Entry>> decoded = decode(*stored, &error);
+    QJsonArray impossible;
+    const std::optional<QList<Entry>> decoded = decode(*stored, &error, &impossible);
     if (!decoded) {
         logLine(QStringLiteral("🎙️ [History] Failed to load: ") + error);
         return;
     }
+    m_impossibleEntries = impossible;
     setEntries(*decoded);
     if (!m_settings.store().contains(firstUseDateKey) && !m_entries.isEmpty())
         m_settings.setFirstUseDate(m_entries.last().timestamp);
@@ -107,7 +120,7 @@ void HistoryStore::load()
 void HistoryStore::save()
 {
     QString error;
-    const std::optional<QByteArray> json = encode(m_entries, &error);
+    const std::optional<QByteArray> json = encode(m_entries, &error, m_impossibleEntries);
     if (!json) {
         logLine(QStringLiteral("🎙️ [History] Failed to save: ") + error);
         return;
@@ -115,7 +128,7 @@ void HistoryStore::save()
     m_settings.setHistoryData(*json);
 }
 
-std::optional<QByteArray> HistoryStore::encode(const QList<Entry>& entries, QString* error)
+std::optional<QByteArray> HistoryStore::encode(const QList<Entry>& entries, QString* error, const QJsonArray& after)
 {
     QJsonArray array;
     for (const Entry& entry : entries) {
@@ -132,10 +145,13 @@ std::optional<QByteArray> HistoryStore::encode(const QList<Entry>& entries, QStr
         }
         array.append(object);
     }
+    for (const QJsonValue& kept : after)
+        array.append(kept);
     return QJsonDocument(array).toJson(QJsonDocument::Compact);
 }
 
-std::optional<QList<HistoryStore::Entry>> HistoryStore::decode(const QByteArray& json, QString* error)
+std::optional<QList<HistoryStore::Entry>> HistoryStore::decode(const QByteArray& json, QString* error,
+                                                               QJsonArray* impossible)
 {
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
@@ -150,6 +166,11 @@ std::optional<QList<HistoryStore::Entry>> HistoryStore::decode(const QByteArray&
     QList<Entry> entries;
     const QJsonArray array = document.array();
     for (qsizetype i = 0; i < array.size(); ++i) {
+        if (hasImpossibleTimestamp(array.at(i))) {
+            if (impossible)
+                impossible->append(array.at(i));
+            continue;
+        }
         auto entry = entryFrom(array.at(i), i, error);
         if (!entry)
             return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -45,9 +46,12 @@ public:
     virtual void save();
 
     // The stored form: a JSON array, timestamps in seconds since 2001-01-01 00:00:00 UTC.
-    // `encode` fails (nullopt, with `error` set) on a duration JSON cannot hold (NaN, infinity).
-    static std::optional<QByteArray> encode(const QList<Entry>& entries, QString* error);
-    static std::optional<QList<Entry>> decode(const QByteArray& json, QString* error);
+    // `encode` fails (nullopt, with `error` set) on a duration JSON cannot hold (NaN, infinity); the
+    // elements of `after` follow the entries as they are.
+    static std::optional<QByteArray> encode(const QList<Entry>& entries, QString* error, const QJsonArray& after = {});
+    // An entry whose timestamp is a number outside the years 1 to 9999 is left out of the list and
+    // added to `impossible` when given; any other element that is not an entry fails the whole value.
+    static std::optional<QList<Entry>> decode(const QByteArray& json, QString* error, QJsonArray* impossible = nullptr);
 
 signals:
     void entriesChanged();
@@ -55,6 +59,7 @@ signals:
 private:
     Settings& m_settings;
     QList<Entry> m_entries;
+    QJsonArray m_impossibleEntries; // stored, left out of the list, and saved back after it
 };
 
 // Removes every entry with this id, keeping the others in order. Deleting a history row applies it to

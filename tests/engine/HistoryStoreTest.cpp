@@ -171,6 +171,43 @@ TEST_F(HistoryStoreTest, anUnreadableStoredValueIsLoggedAndOverwrittenByTheNextA
     }
 }
 
+TEST_F(HistoryStoreTest, anEntryDatedOutsideTheYears1To9999IsLeftOutAndKeptInTheStoredValue)
+{
+    // 0001-01-01 and 10000-01-01 00:00:00 UTC, in seconds since 2001-01-01.
+    const double firstMoment = -63113904000.0;
+    const double pastTheEnd = 252423993600.0;
+    const QList<double> impossible{1e14, -1e15, 1e300, -1e300, firstMoment - 0.001, pastTheEnd};
+    QJsonArray stored{QJsonObject{{"id", "OK"}, {"text", "kept"}, {"timestamp", 0}}};
+    for (const double seconds : impossible)
+        stored.append(QJsonObject{{"id", QString::number(seconds)}, {"text", "t"}, {"timestamp", seconds}});
+    stored.append(QJsonObject{{"id", "FIRST"}, {"text", "year one"}, {"timestamp", firstMoment}});
+    stored.append(QJsonObject{{"id", "LAST"}, {"text", "year 9999"}, {"timestamp", pastTheEnd - 0.001}});
+    settings.setHistoryData(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+
+    LogCapture log;
+    HistoryStore store(settings);
+    EXPECT_TRUE(log.lines().isEmpty());
+    QStringList ids;
+    for (const HistoryStore::Entry& entry : store.entries())
+        ids.append(entry.id);
+    EXPECT_EQ(ids, QStringList({"OK", "FIRST", "LAST"}));
+    EXPECT_EQ(store.firstUseDate(), utc("9999-12-31T23:59:59.999Z")); // the last readable one
+
+    // A deletion and an add save the readable list, and the others after it as they were.
+    QList<HistoryStore::Entry> entries = store.entries();
+    removeHistoryEntries(entries, QStringLiteral("FIRST"));
+    store.setEntries(entries);
+    store.save();
+    store.add(QStringLiteral("new"), std::nullopt);
+    const QJsonArray saved = this->stored();
+    ASSERT_EQ(saved.size(), 3 + impossible.size());
+    EXPECT_EQ(saved.at(0).toObject().value("text"), "new");
+    EXPECT_EQ(saved.at(1).toObject().value("id"), "OK");
+    EXPECT_EQ(saved.at(2).toObject().value("id"), "LAST");
+    for (qsizetype i = 0; i < impossible.size(); ++i)
+        EXPECT_EQ(saved.at(3 + i), stored.at(1 + i));
+}
+
 TEST_F(HistoryStoreTest, loadWithNothingStoredLeavesTheListAsItIs)
 {
     HistoryStore store(settings);
