@@ -90,7 +90,7 @@ QList<SnippetEntry> snippetsFrom(const QList<QJsonObject>& objects)
 }
 
 // An array of objects stored under `key`: none stored, or an empty text, is an empty list; anything
-// else that is not an array of objects (another type included) is unreadable.
+// else that is not an array of objects (another type included, one of a later version too) is unreadable.
 std::optional<QList<QJsonObject>> storedObjectArray(const Defaults& store, const QString& key)
 {
     const std::optional<QString> text = store.string(key);
@@ -256,10 +256,8 @@ void Settings::setCustomModes(const QList<CustomMode>& modes)
 
 void Settings::keepTextAside(const QString& key)
 {
-    const std::optional<QString> text = m_standard.string(key);
-    if (!text)
+    if (!m_standard.copy(key, backupKey(key)))
         return;
-    m_standard.setString(backupKey(key), *text);
     logLine(QStringLiteral("⚙️ [Settings] Could not read ") + key + QStringLiteral(", kept it under ") + backupKey(key));
 }
 

@@ -84,9 +84,9 @@ public:
     void setSnippets(const QList<SnippetEntry>& snippets);
     void setCustomModes(const QList<CustomMode>& modes);
 
-    // A page about to write a list over a stored text that it could not read as a whole calls this
-    // first: the text is kept under backupKey(key) and logged, so the next save does not destroy it.
-    // Nothing happens when no text is stored under `key`.
+    // A page about to write a list over a stored value that it could not read as a whole calls this
+    // first: the value, of whatever type, is kept under backupKey(key) and logged, so the next save does
+    // not destroy it. Nothing happens when nothing is stored under `key`.
     void keepTextAside(const QString& key);
     static QString backupKey(const QString& key) { return key + QLatin1String("Backup"); }
 

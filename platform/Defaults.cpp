@@ -176,7 +176,27 @@ std::optional<QDateTime> Defaults::date(const QString& key) const
 bool Defaults::contains(const QString& key) const
 {
     std::lock_guard lock(m_mutex);
-    return m_entries.values.contains(key);
+    return m_entries.values.contains(key) || m_entries.foreign.contains(key);
+}
+
+bool Defaults::copy(const QString& from, const QString& to)
+{
+    std::lock_guard lock(m_mutex);
+    const auto known = m_entries.values.constFind(from);
+    if (known != m_entries.values.cend()) {
+        const Value value = *known;
+        m_entries.foreign.remove(to);
+        m_entries.values.insert(to, value);
+    } else if (m_entries.foreign.contains(from)) {
+        const QJsonValue found = m_entries.foreign.value(from);
+        m_entries.values.remove(to);
+        m_entries.foreign.insert(to, found);
+    } else {
+        return false;
+    }
+    m_changed.insert(to, ++m_lastChange);
+    requestWrite();
+    return true;
 }
 
 void Defaults::setString(const QString& key, const QString& value)
@@ -378,11 +398,12 @@ void Defaults::adopt(const QJsonObject& onDisk)
     // This store's changes that are not on disk yet stay as they are.
     for (auto it = m_changed.cbegin(); it != m_changed.cend(); ++it) {
         entries.foreign.remove(it.key());
+        entries.values.remove(it.key());
         const auto mine = m_entries.values.constFind(it.key());
-        if (mine == m_entries.values.cend())
-            entries.values.remove(it.key());
-        else
+        if (mine != m_entries.values.cend())
             entries.values.insert(it.key(), *mine);
+        else if (m_entries.foreign.contains(it.key())) // a copy of a value of another version
+            entries.foreign.insert(it.key(), m_entries.foreign.value(it.key()));
     }
     m_entries = std::move(entries);
 }
@@ -414,10 +435,12 @@ QJsonObject Defaults::applied(QJsonObject onDisk, const Snapshot& snapshot)
 {
     for (auto it = snapshot.changed.cbegin(); it != snapshot.changed.cend(); ++it) {
         const auto found = snapshot.entries.values.constFind(it.key());
-        if (found == snapshot.entries.values.cend())
-            onDisk.remove(it.key());
-        else
+        if (found != snapshot.entries.values.cend())
             onDisk.insert(it.key(), encodedEntry(*found));
+        else if (snapshot.entries.foreign.contains(it.key()))
+            onDisk.insert(it.key(), snapshot.entries.foreign.value(it.key()));
+        else
+            onDisk.remove(it.key());
     }
     return onDisk;
 }

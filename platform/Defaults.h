@@ -55,6 +55,7 @@ public:
     std::optional<double> real(const QString& key) const;
     std::optional<QByteArray> data(const QString& key) const;
     std::optional<QDateTime> date(const QString& key) const;
+    // Whether `key` holds a value of any type, one this version cannot read included.
     bool contains(const QString& key) const;
 
     void setString(const QString& key, const QString& value);
@@ -64,6 +65,9 @@ public:
     void setData(const QString& key, const QByteArray& value);
     void setDate(const QString& key, const QDateTime& value);
     void remove(const QString& key);
+    // Stores under `to` what `from` holds, of any type (one this version cannot read included, which is
+    // written back as found); false, with nothing changed, when `from` holds nothing.
+    bool copy(const QString& from, const QString& to);
 
     // Blocks until every change made before the call has been written, or its write failed (and was logged).
     // True when all of them are on disk.

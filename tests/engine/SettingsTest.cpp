@@ -224,4 +224,8 @@ TEST_F(SettingsTest, anUnreadableListIsKeptAsideBeforeItIsOverwritten)
     EXPECT_EQ(log.lines(),
               QStringList{"⚙️ [Settings] Could not read vumoCustomModes, kept it under vumoCustomModesBackup"});
     EXPECT_EQ(Settings::backupKey(Settings::snippetsKey), "vumoSnippetsBackup");
+
+    standard.setBoolean(Settings::dictionaryKey, true); // of any other type too
+    settings.keepTextAside(Settings::dictionaryKey);
+    EXPECT_EQ(standard.boolean("vumoDictionaryBackup"), true);
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -246,6 +247,39 @@ TEST(Defaults, entriesOfAnUnknownShapeSurviveASave)
     EXPECT_EQ(saved.value("plain").toString(), QStringLiteral("text"));
     EXPECT_EQ(saved.value("tagged").toObject().value("colour").toInt(), 3);
     EXPECT_TRUE(saved.contains("new"));
+}
+
+TEST(Defaults, aValueOfAnUnknownShapeIsPresentAndCopiesAsFound)
+{
+    TempDir dir;
+    const QString path = dir.filePath(domain + ".json");
+    writeFile(path, R"({"later": {"array": [1]}, "known": {"string": "x"}, "target": {"integer": 4}})");
+    {
+        Defaults defaults(domain, dir.path());
+        EXPECT_TRUE(defaults.contains("later"));
+        EXPECT_FALSE(defaults.contains("absent"));
+        EXPECT_FALSE(defaults.copy("absent", "target"));
+        EXPECT_EQ(defaults.integer("target"), 4);
+        EXPECT_TRUE(defaults.copy("later", "target")); // over a value of a known type
+        EXPECT_TRUE(defaults.copy("known", "knownCopy"));
+        EXPECT_EQ(defaults.integer("target"), std::nullopt);
+        EXPECT_TRUE(defaults.contains("target"));
+        EXPECT_EQ(defaults.string("knownCopy"), QStringLiteral("x"));
+
+        // A writer in between: the copies are this store's changes, and stay.
+        Defaults other(domain, dir.path());
+        other.setString("theirs", QStringLiteral("y"));
+        ASSERT_TRUE(other.flush());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return defaults.contains("theirs"); }, 5000));
+        EXPECT_TRUE(defaults.contains("target"));
+        EXPECT_EQ(defaults.string("knownCopy"), QStringLiteral("x"));
+    }
+    const QJsonObject saved = QJsonDocument::fromJson(readFile(path)).object();
+    const QJsonObject later{{"array", QJsonArray{1}}};
+    EXPECT_EQ(saved.value("later").toObject(), later);
+    EXPECT_EQ(saved.value("target").toObject(), later);
+    EXPECT_EQ(saved.value("knownCopy").toObject(), QJsonObject({{"string", "x"}}));
+    EXPECT_EQ(saved.value("theirs").toObject(), QJsonObject({{"string", "y"}}));
 }
 
 TEST(Defaults, isSafeFromManyThreads)
