@@ -318,6 +318,9 @@ void AuthManager::handleWebAuthCompletion(const std::optional<QUrl>& callbackURL
     if (error) {
         if (error->code == WebAuthSession::Error::Code::cancelled)
             logAndEndAttempt(m_attempt, QStringLiteral("User cancelled sign-in"), std::nullopt);
+        else if (error->code == WebAuthSession::Error::Code::notShown)
+            logAndEndAttempt(m_attempt, QStringLiteral("Failed to start web auth session: ") + error->description,
+                             Message::browserDidNotOpen);
         else
             logAndEndAttempt(m_attempt, QStringLiteral("Web auth error: ") + error->description,
                              Message::failedWith(error->description));

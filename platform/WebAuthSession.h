@@ -15,6 +15,7 @@ public:
     {
         enum class Code {
             cancelled, // the user gave up: no callback will come
+            notShown, // the page did not open after all (the browser would not start): none will come
             failed, // anything else, with `description` saying what
         };
         Code code;

@@ -36,7 +36,7 @@ protected:
     QString pageState() const { return QUrlQuery(opened.value(0)).queryItemValue(QStringLiteral("state")); }
 
     QList<QUrl> opened;
-    BrowserWebAuthSession webAuth{[this](const QUrl& url) {
+    BrowserWebAuthSession webAuth{[this](const QUrl& url, const auto&) {
         opened.append(url);
         return true;
     }};
