@@ -107,7 +107,8 @@ void AppDelegate::wireHotkeys()
 
 void AppDelegate::appDidBecomeActive()
 {
-    if (!m_with.isLoggedIn())
+    // The launch's own sync is still running when the first window takes the focus.
+    if (!m_with.isLoggedIn() || m_with.isSyncing())
         return;
     if (const std::optional<QDateTime> last = m_with.lastSyncDate()) {
         if (double(last->msecsTo(m_with.now())) / 1000.0 < activationSyncInterval)

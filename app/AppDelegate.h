@@ -46,6 +46,7 @@ public:
         std::function<bool()> isLoggedIn;
         std::function<void()> syncAll;
         std::function<std::optional<QDateTime>()> lastSyncDate;
+        std::function<bool()> isSyncing; // a sync of the dictionary or the snippets is under way
         // At exit, first: a running recording is cancelled and its file removed (touching no display).
         std::function<void()> cancelDictation;
         std::function<void()> quit; // the popover's power button

@@ -41,6 +41,7 @@ AppDelegate::Collaborators delegateCollaborators()
             [] { return AuthManager::shared().isLoggedIn(); },
             [] { SyncManager::shared().syncAll(); },
             [] { return SyncManager::shared().lastSyncDate(); },
+            [] { return SyncManager::shared().isSyncing(); },
             [] { shutDownDictation(RecordingManager::shared(), AudioRecorder::shared()); },
             [] { QApplication::quit(); }};
 }

@@ -41,6 +41,7 @@ protected:
             [this] { return loggedIn; },
             [this] { note(QStringLiteral("syncAll")); },
             [this] { return lastSync; },
+            [this] { return syncing; },
             [this] {
                 note(QStringLiteral("dictation cancelled, hotkey ") + (hotkey.grabbed ? "held" : "released"));
             },
@@ -65,6 +66,7 @@ protected:
     bool hasTray = true;
     bool loggedIn = false;
     std::optional<QDateTime> lastSync;
+    bool syncing = false;
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
     std::unique_ptr<AppDelegate> delegate;
 };
@@ -151,14 +153,19 @@ TEST_F(AppDelegateTest, activationSyncsASignedInUserWhoseLastSyncIsThirtySeconds
         bool loggedIn;
         std::optional<double> secondsSinceSync;
         bool syncs;
+        bool syncing = false;
     };
     launch();
     for (const Case& c : {Case{"ten seconds after a sync", true, 10.0, false},
                           Case{"just under thirty", true, 29.999, false}, Case{"thirty seconds after", true, 30.0, true},
                           Case{"long after", true, 3600.0, true}, Case{"no sync yet", true, std::nullopt, true},
-                          Case{"signed out", false, std::nullopt, false}}) {
+                          Case{"signed out", false, std::nullopt, false},
+                          // The launch's sync, when the onboarding window takes the focus a moment later.
+                          Case{"while the first sync runs", true, std::nullopt, false, true},
+                          Case{"while a later sync runs", true, 3600.0, false, true}}) {
         SCOPED_TRACE(c.name);
         loggedIn = c.loggedIn;
+        syncing = c.syncing;
         lastSync = c.secondsSinceSync ? std::optional(now.addMSecs(-qint64(*c.secondsSinceSync * 1000))) : std::nullopt;
         const qsizetype before = rig.log.lines().size();
         emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
