@@ -134,6 +134,7 @@ TEST(AccountViewRules, syncStatusLine)
     EXPECT_EQ(AccountView::syncStatusLine(std::nullopt, now, english), QStringLiteral("Auto-sync enabled"));
     EXPECT_EQ(AccountView::syncStatusLine(now.addSecs(-300), now, english),
               QStringLiteral("Synced 5 min. ago · Auto-sync on"));
+    EXPECT_EQ(AccountView::syncStatusLine(now, now, english), QStringLiteral("Synced 0 sec. ago · Auto-sync on"));
     EXPECT_EQ(AccountView::syncStatusLine(now.addSecs(-2 * 3600), now, QLocale(QLocale::NorwegianBokmal)),
               QStringLiteral("Synced for 2 t siden · Auto-sync on"));
 }
