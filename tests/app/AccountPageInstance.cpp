@@ -1,7 +1,7 @@
 // The program as far as signing in goes, with the Account page on the screen: the start of `vumo`
 // (one running instance, the real backends and shared instances), and then, as a user would:
 //   --press-sign-in        presses "Sign in with Apple" once the page is shown
-//   --screenshot=<path>    saves the page once signed in and synced
+//   --screenshot=<path>    saves the page once signed in and synced, or once the sign-in failed
 //   --sign-out             signs out once the stored session was restored, then ends
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
@@ -20,15 +20,25 @@
 
 namespace {
 
-void saveWhenSynced(AccountView& page, SyncManager& sync, const QString& path)
+// The test waits for the file: it appears whole.
+void saveSoon(AccountView& page, const QString& path)
+{
+    QTimer::singleShot(200, &page, [&page, path] {
+        QSaveFile file(path);
+        if (file.open(QIODevice::WriteOnly) && page.grab().save(&file, "PNG"))
+            file.commit();
+    });
+}
+
+void saveWhenDone(AccountView& page, AuthManager& auth, SyncManager& sync, const QString& path)
 {
     QObject::connect(&sync, &SyncManager::isSyncingChanged, &page, [&page, &sync, path](bool syncing) {
         if (!syncing && sync.lastSyncDate())
-            QTimer::singleShot(200, &page, [&page, path] {
-                QSaveFile file(path); // the test waits for the file: it appears whole
-                if (file.open(QIODevice::WriteOnly) && page.grab().save(&file, "PNG"))
-                    file.commit();
-            });
+            saveSoon(page, path);
+    });
+    QObject::connect(&auth, &AuthManager::authErrorChanged, &page, [&page, &auth, path] {
+        if (auth.authError())
+            saveSoon(page, path);
     });
 }
 
@@ -57,7 +67,7 @@ int main(int argc, char** argv)
     page.show();
     for (const QString& argument : arguments) {
         if (argument.startsWith(QStringLiteral("--screenshot=")))
-            saveWhenSynced(page, sync, argument.section(QLatin1Char('='), 1));
+            saveWhenDone(page, auth, sync, argument.section(QLatin1Char('='), 1));
     }
     if (arguments.contains(QStringLiteral("--press-sign-in"))) {
         if (!QTest::qWaitForWindowExposed(&page))

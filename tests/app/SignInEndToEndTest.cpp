@@ -98,28 +98,74 @@ private:
     QString m_output;
 };
 
-} // namespace
-
-TEST(SignInEndToEnd, throughTheBrowserAndTheSchemeHandler)
+// A desktop of its own in a temporary folder, on the test display and Secret Service, with `vumo`
+// installed as the handler of vumo: addresses and `browserScript` as the user's browser ($BROWSER, no
+// https handler registered).
+class SignInEndToEnd : public testing::Test
 {
-    const QString display = qEnvironmentVariable("VUMO_TEST_DISPLAY");
-    const QString bus = qEnvironmentVariable("VUMO_TEST_DBUS_ADDRESS");
-    VUMO_REQUIRE_SERVICE(!display.isEmpty() && !bus.isEmpty(),
-                         "needs the test display and Secret Service (scripts/with-services.sh)");
+protected:
+    void SetUp() override
+    {
+        const QString display = qEnvironmentVariable("VUMO_TEST_DISPLAY");
+        const QString bus = qEnvironmentVariable("VUMO_TEST_DBUS_ADDRESS");
+        VUMO_REQUIRE_SERVICE(!display.isEmpty() && !bus.isEmpty(),
+                             "needs the test display and Secret Service (scripts/with-services.sh)");
+        for (const char* folder : {"data", "config", "share", "home", "settings", "runtime"})
+            ASSERT_TRUE(QDir().mkpath(work + QLatin1Char('/') + QLatin1String(folder)));
+        // The system's applications stay out of reach (a browser installed here must not open), its icons not.
+        ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/icons"), work + QStringLiteral("/share/icons")));
+        ASSERT_TRUE(QFile::setPermissions(work + QStringLiteral("/runtime"),
+                                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        QDir().mkpath(QStringLiteral(VUMO_SCREENSHOT_DIR));
+
+        for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                     "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "DEFAULT_BROWSER"})
+            environment.remove(QString::fromLatin1(variable));
+        environment.insert(QStringLiteral("DISPLAY"), display);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
+        environment.insert(QStringLiteral("HOME"), work + QStringLiteral("/home"));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
+        environment.insert(QStringLiteral("XDG_DATA_DIRS"), work + QStringLiteral("/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), work + QStringLiteral("/runtime"));
+        environment.insert(QStringLiteral("VUMO_CONFIG_DIR"), work + QStringLiteral("/settings"));
+        environment.insert(QStringLiteral("VUMO_SERVICE_URL"), service.baseUrl());
+        environment.insert(QStringLiteral("BROWSER"), work + QStringLiteral("/browser.sh"));
+
+        QProcess install;
+        install.setProcessEnvironment(environment);
+        install.setProcessChannelMode(QProcess::ForwardedChannels);
+        install.start(QStringLiteral("bash"), {QStringLiteral(VUMO_SOURCE_DIR "/scripts/install-desktop-files.sh"),
+                                               QStringLiteral(VUMO_PROGRAM)});
+        ASSERT_TRUE(install.waitForFinished(30000));
+        ASSERT_EQ(install.exitCode(), 0);
+    }
+
+    void useBrowser(const QString& script)
+    {
+        ASSERT_TRUE(writeScript(work + QStringLiteral("/browser.sh"), script));
+    }
+
+    // A fresh path in the screenshot folder.
+    static QString screenshotPath(const char* name)
+    {
+        const QString path = QStringLiteral(VUMO_SCREENSHOT_DIR "/") + QLatin1String(name);
+        QFile::remove(path);
+        return path;
+    }
 
     TempDir dir;
     const QString work = dir.path();
-    for (const char* folder : {"data", "config", "share", "home", "settings", "runtime"})
-        ASSERT_TRUE(QDir().mkpath(work + QLatin1Char('/') + QLatin1String(folder)));
-    // The system's applications stay out of reach (a browser installed here must not open), its icons not.
-    ASSERT_TRUE(QFile::link(QStringLiteral("/usr/share/icons"), work + QStringLiteral("/share/icons")));
-    ASSERT_TRUE(QFile::setPermissions(work + QStringLiteral("/runtime"),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    const QString screenshot = QStringLiteral(VUMO_SCREENSHOT_DIR) + QStringLiteral("/account-after-sign-in-xvfb.png");
-    QDir().mkpath(QStringLiteral(VUMO_SCREENSHOT_DIR));
-    QFile::remove(screenshot);
-
     StandInService service;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+};
+
+} // namespace
+
+TEST_F(SignInEndToEnd, throughTheBrowserAndTheSchemeHandler)
+{
+    const QString screenshot = screenshotPath("account-after-sign-in-xvfb.png");
     service.script("POST", AuthManager::exchangePath,
                    {.body = R"({"token":"tok-e2e","user":{"id":"u-e2e","email":"kari@example.no","name":"Kari"}})"});
     service.script("GET", SyncManager::dictionaryPath, {.body = R"({"words":["fjord"],"deletedWords":[]})"});
@@ -134,30 +180,7 @@ TEST(SignInEndToEnd, throughTheBrowserAndTheSchemeHandler)
         Settings(standard, keyboard).setDictionaryWords({QStringLiteral("båt")});
     }
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
-                                 "GNOME_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "DEFAULT_BROWSER"})
-        environment.remove(QString::fromLatin1(variable));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus);
-    environment.insert(QStringLiteral("HOME"), work + QStringLiteral("/home"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), work + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_DATA_DIRS"), work + QStringLiteral("/share"));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work + QStringLiteral("/config"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), work + QStringLiteral("/runtime"));
-    environment.insert(QStringLiteral("VUMO_CONFIG_DIR"), work + QStringLiteral("/settings"));
-    environment.insert(QStringLiteral("VUMO_SERVICE_URL"), service.baseUrl());
-    environment.insert(QStringLiteral("BROWSER"), work + QStringLiteral("/browser.sh"));
-    ASSERT_TRUE(writeScript(work + QStringLiteral("/browser.sh"), browserScript(work, service.baseUrl())));
-
-    QProcess install;
-    install.setProcessEnvironment(environment);
-    install.setProcessChannelMode(QProcess::ForwardedChannels);
-    install.start(QStringLiteral("bash"),
-                  {QStringLiteral(VUMO_SOURCE_DIR "/scripts/install-desktop-files.sh"), QStringLiteral(VUMO_PROGRAM)});
-    ASSERT_TRUE(install.waitForFinished(30000));
-    ASSERT_EQ(install.exitCode(), 0);
+    useBrowser(browserScript(work, service.baseUrl()));
 
     Instance instance(environment, {QStringLiteral("--press-sign-in"), QStringLiteral("--screenshot=") + screenshot});
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(screenshot); }, waitMs))
@@ -218,4 +241,20 @@ TEST(SignInEndToEnd, throughTheBrowserAndTheSchemeHandler)
     ASSERT_EQ(refreshes.size(), 1);
     EXPECT_EQ(refreshes.at(0).header("Authorization"), QByteArray("Bearer tok-e2e"));
     EXPECT_TRUE(again.stop().contains(QStringLiteral("🔑 [Auth] Signed out")));
+}
+
+TEST_F(SignInEndToEnd, aBrowserThatDoesNotStartEndsTheSignInWithItsMessage)
+{
+    useBrowser(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >\"%1/opened\"\nexit 1\n").arg(work));
+    const QString screenshot = screenshotPath("account-browser-did-not-start-xvfb.png");
+    Instance instance(environment, {QStringLiteral("--press-sign-in"), QStringLiteral("--screenshot=") + screenshot});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(screenshot); }, waitMs))
+        << instance.stop().join('\n').toStdString();
+    const QStringList lines = instance.stop();
+
+    EXPECT_TRUE(readText(work + QStringLiteral("/opened")).startsWith(QStringLiteral("https://appleid.apple.com/")));
+    // xdg-open tried $BROWSER, found nothing else, and said so.
+    EXPECT_TRUE(lines.contains(QStringLiteral("🔑 [Auth] Failed to start web auth session: xdg-open exited with code 3")))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(service.requests("POST", AuthManager::exchangePath).isEmpty());
 }
