@@ -254,7 +254,7 @@ void Settings::setCustomModes(const QList<CustomMode>& modes)
     setJsonText(customModesKey, array);
 }
 
-void Settings::keepTextAside(const QString& key)
+void Settings::keepValueAside(const QString& key)
 {
     if (!m_standard.copy(key, backupKey(key)))
         return;

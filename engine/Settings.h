@@ -87,7 +87,7 @@ public:
     // A page about to write a list over a stored value that it could not read as a whole calls this
     // first: the value, of whatever type, is kept under backupKey(key) and logged, so the next save does
     // not destroy it. Nothing happens when nothing is stored under `key`.
-    void keepTextAside(const QString& key);
+    void keepValueAside(const QString& key);
     static QString backupKey(const QString& key) { return key + QLatin1String("Backup"); }
 
     std::optional<QString> deviceId() const;

@@ -113,7 +113,7 @@ bool DictionaryViewModel::editStoredWords(const std::function<bool(QStringList&)
     if (!edit(m_words))
         return false;
     if (!stored)
-        m_with.settings.keepTextAside(Settings::dictionaryKey);
+        m_with.settings.keepValueAside(Settings::dictionaryKey);
     saveWords();
     return true;
 }

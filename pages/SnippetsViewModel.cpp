@@ -122,7 +122,7 @@ bool SnippetsViewModel::editStoredSnippets(const std::function<bool(QList<Snippe
     if (!edit(m_snippets))
         return false;
     if (!stored)
-        m_with.settings.keepTextAside(Settings::snippetsKey);
+        m_with.settings.keepValueAside(Settings::snippetsKey);
     saveSnippets();
     return true;
 }

@@ -90,7 +90,7 @@ void StyleViewModel::editStoredModes(const std::function<void(QList<CustomMode>&
     if (auto stored = m_settings.pageCustomModes())
         m_customModes = *stored;
     else
-        m_settings.keepTextAside(Settings::customModesKey);
+        m_settings.keepValueAside(Settings::customModesKey);
     edit(m_customModes);
     m_settings.setCustomModes(m_customModes);
 }

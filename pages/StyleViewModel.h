@@ -37,7 +37,7 @@ public:
 
     // The editor's callbacks and the delete button. Each applies its change to the list as stored at
     // that moment (the page's copy may be older) and stores the result. A stored value that cannot be
-    // read as a whole is kept aside first (Settings::keepTextAside) and the change applies to the list
+    // read as a whole is kept aside first (Settings::keepValueAside) and the change applies to the list
     // the page shows.
     void addCustomMode(const CustomMode& mode);
     void updateCustomMode(const CustomMode& mode);

@@ -214,18 +214,18 @@ TEST_F(SettingsTest, customModesAreWrittenAsCompactJson)
 
 TEST_F(SettingsTest, anUnreadableListIsKeptAsideBeforeItIsOverwritten)
 {
-    settings.keepTextAside(Settings::customModesKey);
+    settings.keepValueAside(Settings::customModesKey);
     EXPECT_FALSE(standard.contains("vumoCustomModesBackup")); // nothing stored, nothing kept
 
     standard.setString(Settings::customModesKey, R"([{"id":"A","name":"Mine","systemPrompt":"Keep me"},)");
     LogCapture log;
-    settings.keepTextAside(Settings::customModesKey);
+    settings.keepValueAside(Settings::customModesKey);
     EXPECT_EQ(standard.string("vumoCustomModesBackup"), R"([{"id":"A","name":"Mine","systemPrompt":"Keep me"},)");
     EXPECT_EQ(log.lines(),
               QStringList{"⚙️ [Settings] Could not read vumoCustomModes, kept it under vumoCustomModesBackup"});
     EXPECT_EQ(Settings::backupKey(Settings::snippetsKey), "vumoSnippetsBackup");
 
     standard.setBoolean(Settings::dictionaryKey, true); // of any other type too
-    settings.keepTextAside(Settings::dictionaryKey);
+    settings.keepValueAside(Settings::dictionaryKey);
     EXPECT_EQ(standard.boolean("vumoDictionaryBackup"), true);
 }
