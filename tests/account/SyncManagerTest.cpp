@@ -9,12 +9,10 @@
 #include "tests/support/StandInService.h"
 #include "tests/support/TestSettings.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
-#include <QSaveFile>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
@@ -63,32 +61,6 @@ protected:
         syncingChanges = std::make_unique<QSignalSpy>(made.get(), &SyncManager::isSyncingChanged);
         lastSyncChanges = std::make_unique<QSignalSpy>(made.get(), &SyncManager::lastSyncDateChanged);
         return made;
-    }
-
-    // The domain file's entry for `key`, as a hand edit or another version sees it.
-    QJsonValue storedByHand(const QString& key) const
-    {
-        QFile file(standard.filePath());
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object().value(key)
-                                              : QJsonValue();
-    }
-
-    // Stores `entry` under `key` by editing the domain file, and waits until the store has read it.
-    void storeByHand(const QString& key, const QJsonValue& entry)
-    {
-        standard.remove(key);
-        ASSERT_TRUE(standard.flush());
-        QFile file(standard.filePath());
-        QJsonObject entries;
-        if (file.open(QIODevice::ReadOnly))
-            entries = QJsonDocument::fromJson(file.readAll()).object();
-        file.close();
-        entries.insert(key, entry);
-        QSaveFile edited(standard.filePath());
-        ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
-        edited.write(QJsonDocument(entries).toJson());
-        ASSERT_TRUE(edited.commit());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return standard.contains(key); }, 5000));
     }
 
     // Pulls with a completion and waits for it, then lets the queued updates run.

@@ -7,6 +7,9 @@
 
 #include <QDir>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -228,4 +231,11 @@ TEST_F(SettingsTest, anUnreadableListIsKeptAsideBeforeItIsOverwritten)
     standard.setBoolean(Settings::dictionaryKey, true); // of any other type too
     settings.keepValueAside(Settings::dictionaryKey);
     EXPECT_EQ(standard.boolean("vumoDictionaryBackup"), true);
+
+    const QJsonObject later{{"array", QJsonArray{1}}}; // of a type a later version wrote
+    storeByHand(Settings::snippetsKey, later);
+    settings.keepValueAside(Settings::snippetsKey);
+    settings.setSnippets({});
+    ASSERT_TRUE(standard.flush());
+    EXPECT_EQ(storedByHand("vumoSnippetsBackup"), later);
 }
