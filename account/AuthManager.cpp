@@ -29,6 +29,8 @@ const QString browserDidNotOpen = QStringLiteral("Sign-in failed — couldn't op
 const QString noCallback = QStringLiteral("Sign-in failed — no answer from the sign-in page. Please try again.");
 const QString invalidServerAddress = QStringLiteral("Sign-in failed — the server address is not valid.");
 const QString notStored = QStringLiteral("Sign-in failed — couldn't save the session in your keyring.");
+const QString notRemoved = QStringLiteral(
+    "Signed out, but your keyring couldn't remove the session. Vumo removes it the next time it starts.");
 
 QString failedWith(const QString& description)
 {
@@ -115,49 +117,99 @@ AuthManager::AuthManager(Collaborators with, QObject* parent)
     , appleCallbackURL(with.baseURL + QStringLiteral("/api/auth/apple/callback"))
     , m_with(std::move(with))
 {
-    const std::optional<QString> token = loadToken();
-    if (!token || token->isEmpty())
+    if (m_with.settings.tokenRemovalPending()) {
+        setToken(std::nullopt);
+        removeStoredToken(false);
         return;
-    // Set directly, not queued: whoever creates the instance sees the restored session at once.
-    m_isLoggedIn = true;
-    m_currentUser = loadCachedUser();
-    refreshUser();
+    }
+    m_with.secretStore.read(account, this, [this](const SecretStore::ReadResult& stored) { restoreSession(stored); });
+}
+
+void AuthManager::restoreSession(const SecretStore::ReadResult& stored)
+{
+    if (m_tokenKnown)
+        return; // a sign-in or a sign-out came first
+    setToken(stored.status == SecretStore::Status::ok ? decodeUtf8(stored.secret) : std::nullopt);
+    const std::optional<QString> token = loadToken();
+    if (token && !token->isEmpty()) {
+        setCurrentUser(loadCachedUser());
+        setLoggedIn(true);
+        refreshUser();
+    }
+    runTokenWaiters();
 }
 
 std::optional<QString> AuthManager::loadToken() const
 {
-    {
-        std::lock_guard lock(m_memoryTokenMutex);
-        if (m_memoryToken)
-            return m_memoryToken;
-    }
-    const SecretStore::ReadResult stored = m_with.secretStore.read(account);
-    if (stored.status != SecretStore::Status::ok)
-        return std::nullopt;
-    return decodeUtf8(stored.secret);
+    std::lock_guard lock(m_tokenMutex);
+    return m_token;
 }
 
-bool AuthManager::saveToken(const QString& token)
+void AuthManager::setToken(const std::optional<QString>& token)
 {
-    deleteToken();
-    const SecretStore::Status written = m_with.secretStore.write(account, token.toUtf8());
-    if (written != SecretStore::Status::unavailable)
-        return written == SecretStore::Status::ok;
     {
-        std::lock_guard lock(m_memoryTokenMutex);
-        m_memoryToken = token;
+        std::lock_guard lock(m_tokenMutex);
+        m_token = token;
     }
-    logAuth(QStringLiteral("No Secret Service reachable, keeping the session in memory for this run only"));
-    return true;
+    m_tokenKnown = true;
+}
+
+void AuthManager::whenTokenKnown(QObject* context, TokenUse use)
+{
+    if (m_tokenKnown)
+        use(loadToken());
+    else
+        m_tokenWaiters.emplace_back(context, std::move(use));
+}
+
+void AuthManager::runTokenWaiters()
+{
+    for (auto& [context, use] : std::exchange(m_tokenWaiters, {})) {
+        if (context)
+            use(loadToken());
+    }
+}
+
+void AuthManager::saveToken(const QString& token, std::function<void(bool stored)> then)
+{
+    const quint64 change = ++m_tokenChange;
+    m_with.secretStore.write(account, token.toUtf8(), this, [this, token, change, then](SecretStore::Status written) {
+        // A sign-out or another save since: that one stands.
+        const bool current = change == m_tokenChange;
+        if (current && written == SecretStore::Status::unavailable)
+            logAuth(QStringLiteral("No Secret Service reachable, keeping the session in memory for this run only"));
+        const bool stored = current && written != SecretStore::Status::failed;
+        if (stored) {
+            setToken(token);
+            if (written == SecretStore::Status::ok)
+                m_with.settings.setTokenRemovalPending(false); // the write replaced whatever was left
+            runTokenWaiters();
+        }
+        if (then)
+            then(stored);
+    });
 }
 
 void AuthManager::deleteToken()
 {
-    {
-        std::lock_guard lock(m_memoryTokenMutex);
-        m_memoryToken.reset();
-    }
-    m_with.secretStore.remove(account);
+    ++m_tokenChange;
+    setToken(std::nullopt);
+    runTokenWaiters();
+    m_with.settings.setTokenRemovalPending(true);
+    removeStoredToken(true);
+}
+
+void AuthManager::removeStoredToken(bool tellFailure)
+{
+    m_with.secretStore.remove(account, this, [this, tellFailure](SecretStore::Status removed) {
+        if (removed == SecretStore::Status::ok || removed == SecretStore::Status::notFound) {
+            m_with.settings.setTokenRemovalPending(false);
+            return;
+        }
+        logAuth(QStringLiteral("Couldn't remove the session token from the keyring; it is removed at the next start"));
+        if (tellFailure)
+            setAuthError(Message::notRemoved);
+    });
 }
 
 std::optional<VumoUser> AuthManager::loadCachedUser() const
@@ -425,12 +477,13 @@ void AuthManager::handleExchangeResponse(quint64 attempt, const ServiceRequest::
     if (!record)
         return logAndEndAttempt(attempt, unparsable + QStringLiteral("the \"user\" member is not a user record"),
                                 Message::unreadable);
-    // Stored here, on the reply's thread like every other token read and write: the Secret Service
-    // backend cannot be called from a thread of its own.
-    if (!saveToken(token.toString()))
-        return logAndEndAttempt(attempt, QStringLiteral("Couldn't store the session token"), Message::notStored);
-    saveUser(*record);
-    finishSignIn(attempt, *record);
+    // The exchange goes on until the token is stored: a new attempt does not interrupt it.
+    saveToken(token.toString(), [this, attempt, user = *record](bool stored) {
+        if (!stored)
+            return logAndEndAttempt(attempt, QStringLiteral("Couldn't store the session token"), Message::notStored);
+        saveUser(user);
+        finishSignIn(attempt, user);
+    });
 }
 
 void AuthManager::finishSignIn(quint64 attempt, const VumoUser& user)

@@ -2,10 +2,12 @@
 
 #include "account/VumoUser.h"
 #include "engine/ServiceRequest.h"
+#include "platform/SecretStore.h"
 #include "platform/WebAuthSession.h"
 
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -13,15 +15,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QNetworkAccessManager;
-class SecretStore;
 class Settings;
 
-// The session with the Vumo service: the session token in the secret store, the cached user record
-// under "vumoUser", the restore at creation, the one user refresh per launch, sign-in through the
-// web sign-in page, and sign-out. Published state lives on the thread that created the instance (the
-// main thread), which is also the thread of the network and of the web sign-in session.
+// The session with the Vumo service: the session token in the secret store (and in memory while signed
+// in: the store may be slow or hang, and is never waited for), the cached user record under "vumoUser",
+// the restore at creation, the one user refresh per launch, sign-in through the web sign-in page, and
+// sign-out. Published state lives on the thread that created the instance (the main thread), which is
+// also the thread of the network, of the web sign-in session and of the secret store's answers.
 class AuthManager : public QObject
 {
     Q_OBJECT
@@ -56,8 +60,9 @@ public:
 
     static AuthManager& shared(); // app/SharedInstances.cpp
 
-    // Restores a stored session: with a non-empty stored token the user counts as signed in at once,
-    // with the cached record (if any), and one refresh request is sent.
+    // Starts reading the stored session token from the secret store (never waiting for it): a non-empty
+    // token, once read, signs the user in with the cached record (if any) and sends one refresh request.
+    // After a sign-out whose removal the keyring did not confirm, the token is removed instead.
     explicit AuthManager(Collaborators with, QObject* parent = nullptr);
 
     const QString baseURL;
@@ -71,13 +76,22 @@ public:
     bool isExchanging() const { return m_isExchanging; }
     std::optional<QString> authError() const { return m_authError; }
 
-    // The stored session token, read afresh on every call; nullopt when there is none, the store fails,
-    // or the bytes are not UTF-8. Any thread. The only token getter: clients call it per request.
+    // The session token as this run knows it (read once at creation, then set by sign-in and sign-out);
+    // nullopt when there is none, it is not known yet, the store failed, or the stored bytes are not
+    // UTF-8. Any thread; never waits for the secret store.
     std::optional<QString> loadToken() const;
-    // Replaces the stored token; false when the secret service refused to store it (nothing is stored
-    // then). When no secret service can be reached the token is kept in memory for this run only
-    // (logged, and true); it is never written anywhere in clear text.
-    bool saveToken(const QString& token);
+    using TokenUse = std::function<void(const std::optional<QString>& token)>;
+    // Runs `use` with loadToken() once the stored token has been read (or replaced): at once when it has
+    // been, else on this object's thread when the read ends, before that only dropped when `context` is
+    // gone. Main thread. The state a read restores is published before `use` runs.
+    void whenTokenKnown(QObject* context, TokenUse use);
+    // Replaces the stored token and then calls `then` (on this thread): false when the secret service
+    // refused to store it (nothing is stored then). When no secret service can be reached the token is
+    // kept in memory for this run only (logged, and true); it is never written anywhere in clear text.
+    void saveToken(const QString& token, std::function<void(bool stored)> then = {});
+    // Forgets the token at once and removes it from the secret store. Until the store confirms the
+    // removal, "vumoTokenRemovalPending" says so, and the next start removes it instead of using it; a
+    // removal that fails is logged and told through authError.
     void deleteToken();
 
     std::optional<VumoUser> loadCachedUser() const;
@@ -123,6 +137,10 @@ private:
     void postForAttempt(quint64 attempt, std::function<void()> update);
     void handleRefreshUserResponse(const QString& sentToken, std::optional<int> status, const QByteArray& body);
     bool isStoredToken(const QString& token) const;
+    void restoreSession(const SecretStore::ReadResult& stored);
+    void setToken(const std::optional<QString>& token);
+    void runTokenWaiters();
+    void removeStoredToken(bool tellFailure);
     void setCurrentUser(std::optional<VumoUser> user);
     void setLoggedIn(bool loggedIn);
     void setLoading(bool loading);
@@ -140,6 +158,9 @@ private:
     std::optional<QString> m_pendingOAuthState; // while the current attempt waits for its callback
     std::unique_ptr<QObject> m_exchange; // the exchange in flight; destroying it aborts it
 
-    mutable std::mutex m_memoryTokenMutex;
-    std::optional<QString> m_memoryToken; // only while no secret service can be reached
+    mutable std::mutex m_tokenMutex; // loadToken() may be called from any thread
+    std::optional<QString> m_token;
+    bool m_tokenKnown = false; // the read at creation has ended, or a sign-in or sign-out came first
+    quint64 m_tokenChange = 0; // counts saves and removals: a write's answer for an older change is stale
+    std::vector<std::pair<QPointer<QObject>, TokenUse>> m_tokenWaiters;
 };

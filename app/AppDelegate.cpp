@@ -47,10 +47,12 @@ void AppDelegate::applicationDidFinishLaunching()
         m_with.showOverlay();
     if ((!m_with.settings.onboardingComplete() || !m_with.accessibility.isTrusted()) && m_with.showOnboarding)
         m_with.showOnboarding();
-    if (m_with.isLoggedIn()) {
-        logLine(QStringLiteral("🔄 [Vumo Mac] Auto-syncing on launch..."));
-        m_with.syncAll();
-    }
+    m_with.whenSessionKnown([self] {
+        if (self && self->m_with.isLoggedIn()) {
+            logLine(QStringLiteral("🔄 [Vumo Mac] Auto-syncing on launch..."));
+            self->m_with.syncAll();
+        }
+    });
     m_activationObserver = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                                    [this](Qt::ApplicationState state) {
                                        if (state == Qt::ApplicationActive)

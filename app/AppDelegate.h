@@ -51,6 +51,9 @@ public:
         std::function<void()> cancelDictation;
         std::function<void()> quit; // the popover's power button
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+        // Runs `then` once the stored session has been read (the keyring answers in its own time): the
+        // launch sync of a signed-in user waits for it.
+        std::function<void(std::function<void()> then)> whenSessionKnown = [](std::function<void()> then) { then(); };
     };
 
     explicit AppDelegate(Collaborators with, QObject* parent = nullptr);

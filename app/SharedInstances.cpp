@@ -42,6 +42,11 @@ std::optional<QString> loadToken()
     return AuthManager::shared().loadToken();
 }
 
+void whenTokenKnown(QObject* context, AuthManager::TokenUse use)
+{
+    AuthManager::shared().whenTokenKnown(context, std::move(use));
+}
+
 bool isLoggedIn()
 {
     return AuthManager::shared().isLoggedIn();
@@ -130,7 +135,7 @@ AudioLevelProvider& AudioLevelProvider::shared()
 
 TranscriptionClient& TranscriptionClient::shared()
 {
-    static auto* instance = new TranscriptionClient({sharedSettings(), &loadToken, serviceBaseURL()});
+    static auto* instance = new TranscriptionClient({sharedSettings(), &whenTokenKnown, serviceBaseURL()});
     return *instance;
 }
 

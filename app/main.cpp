@@ -28,22 +28,26 @@ namespace {
 AppDelegate::Collaborators delegateCollaborators()
 {
     LinuxPlatform& platform = sharedPlatform();
-    return {sharedSettings(),
-            HotkeyListener::shared(),
-            RecordingManager::shared(),
-            HistoryStore::shared(),
-            *platform.inputDevices,
-            *platform.pasteboard,
-            [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-            [] { RecordingOverlayController::shared().show(); },
-            [] { OnboardingWindowController::shared().show(); },
-            [] { MainWindowController::shared().showWindow(); },
-            [] { return AuthManager::shared().isLoggedIn(); },
-            [] { SyncManager::shared().syncAll(); },
-            [] { return SyncManager::shared().lastSyncDate(); },
-            [] { return SyncManager::shared().isSyncing(); },
-            [] { shutDownDictation(RecordingManager::shared(), AudioRecorder::shared()); },
-            [] { QApplication::quit(); }};
+    AppDelegate::Collaborators with{sharedSettings(),
+                                    HotkeyListener::shared(),
+                                    RecordingManager::shared(),
+                                    HistoryStore::shared(),
+                                    *platform.inputDevices,
+                                    *platform.pasteboard,
+                                    [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
+                                    [] { RecordingOverlayController::shared().show(); },
+                                    [] { OnboardingWindowController::shared().show(); },
+                                    [] { MainWindowController::shared().showWindow(); },
+                                    [] { return AuthManager::shared().isLoggedIn(); },
+                                    [] { SyncManager::shared().syncAll(); },
+                                    [] { return SyncManager::shared().lastSyncDate(); },
+                                    [] { return SyncManager::shared().isSyncing(); },
+                                    [] { shutDownDictation(RecordingManager::shared(), AudioRecorder::shared()); },
+                                    [] { QApplication::quit(); }};
+    with.whenSessionKnown = [](std::function<void()> then) {
+        AuthManager::shared().whenTokenKnown(qApp, [then](const std::optional<QString>&) { then(); });
+    };
+    return with;
 }
 
 } // namespace

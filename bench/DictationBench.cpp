@@ -99,7 +99,9 @@ Split measure(double seconds, int runs)
     FakeAudioInput input;
     AudioRecorder recorder(input, dir.filePath("recordings"));
     AudioLevelProvider levels(recorder);
-    TimedClient client({settings, [] { return std::optional<QString>("bench-token"); }, service.baseUrl()});
+    TimedClient client({settings,
+                        [](QObject*, const TranscriptionClient::TokenUse& use) { use(QStringLiteral("bench-token")); },
+                        service.baseUrl()});
     TextProcessor processor(settings); // no rewriter: the service steps are skipped
     HistoryStore history(settings);
     FakeMicrophoneAccess microphone;

@@ -318,6 +318,19 @@ void Settings::removeUserData()
     m_standard.remove(userKey);
 }
 
+bool Settings::tokenRemovalPending() const
+{
+    return m_standard.boolean(tokenRemovalPendingKey).value_or(false);
+}
+
+void Settings::setTokenRemovalPending(bool pending)
+{
+    if (pending)
+        m_standard.setBoolean(tokenRemovalPendingKey, true);
+    else
+        m_standard.remove(tokenRemovalPendingKey);
+}
+
 bool Settings::onboardingComplete() const
 {
     return m_standard.boolean(onboardingCompleteKey).value_or(false);

@@ -32,6 +32,8 @@ public:
     static constexpr const char* historyKey = "vumoTranscriptionHistory";
     static constexpr const char* firstUseDateKey = "vumoFirstUseDate";
     static constexpr const char* userKey = "vumoUser";
+    // Set at a sign-out until the keyring confirms the session token is gone: no later start uses it.
+    static constexpr const char* tokenRemovalPendingKey = "vumoTokenRemovalPending";
     static constexpr const char* onboardingCompleteKey = "vumoOnboardingComplete";
     static constexpr const char* heroCardDismissedKey = "vumoHeroCardDismissed";
     static constexpr const char* previousFnUsageKey = "vumo_previous_fn_usage";
@@ -99,6 +101,8 @@ public:
     std::optional<QByteArray> userData() const;
     void setUserData(const QByteArray& json);
     void removeUserData();
+    bool tokenRemovalPending() const;
+    void setTokenRemovalPending(bool pending);
     bool onboardingComplete() const;
     void setOnboardingComplete(bool done);
     bool heroCardDismissed() const;

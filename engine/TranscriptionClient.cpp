@@ -15,7 +15,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QTimer>
 #include <QUuid>
+
+#include <memory>
 
 namespace {
 
@@ -120,6 +123,13 @@ TranscriptionError TranscriptionError::timeout()
     return {Code::timeout, QStringLiteral("Request timed out"), 0, std::nullopt};
 }
 
+struct TranscriptionClient::Upload
+{
+    ServiceRequest request;
+    QString path;
+    Completion completion;
+};
+
 TranscriptionClient::TranscriptionClient(Collaborators with)
     : m_with(std::move(with))
     , m_network(std::make_unique<QNetworkAccessManager>())
@@ -151,9 +161,7 @@ void TranscriptionClient::transcribe(const QUrl& fileURL, const TranscriptionOpt
     const QByteArray boundary = TranscriptionRequest::newBoundary();
     auto header = [&request](const char* name, const QByteArray& value) { request.headers.emplaceBack(name, value); };
     header("Content-Type", "multipart/form-data; boundary=" + boundary);
-    if (const std::optional<QString> token = m_with.loadToken ? m_with.loadToken() : std::nullopt)
-        header("Authorization", "Bearer " + token->toUtf8());
-    header("X-Device-Id", deviceId().toUtf8());
+    header("X-Device-Id", deviceId().toUtf8()); // "Authorization" goes before it, once the token is known
     header("X-Mode", m_with.settings.selectedMode().toUtf8());
     header("X-App-Version", appVersion());
     header("X-Source", "mac");
@@ -168,18 +176,51 @@ void TranscriptionClient::transcribe(const QUrl& fileURL, const TranscriptionOpt
 
     const QString extension = TranscriptionRequest::extensionOf(file.fileName());
     request.body = TranscriptionRequest::multipartBody(boundary, extension, audio, options);
-    const qint64 sizeNow = QFileInfo(path).size(); // 0 when the file is gone by now
+    sendWhenTokenKnown({std::move(request), path, std::move(completion)});
+}
+
+void TranscriptionClient::sendWhenTokenKnown(Upload upload)
+{
+    if (!m_with.whenTokenKnown)
+        return send(std::move(upload), std::nullopt);
+    // The token may still be on its way from the keyring: the upload waits on this thread's loop, which
+    // goes on meanwhile. Whichever comes first, the token or the time limit, sends it; `wait` goes with
+    // the client, and with it both.
+    auto* wait = new QObject(m_network.get());
+    auto pending = std::make_shared<std::optional<Upload>>(std::move(upload));
+    const auto go = [this, wait, pending](const std::optional<QString>& token) {
+        if (!*pending)
+            return;
+        Upload taken = std::move(**pending);
+        pending->reset();
+        wait->deleteLater();
+        send(std::move(taken), token);
+    };
+    QTimer::singleShot(m_with.tokenWait, wait, [go] {
+        logLine(QStringLiteral("🎙️ [Tx] The session was not read from the keyring in time; uploading without it"));
+        go(std::nullopt);
+    });
+    m_with.whenTokenKnown(wait, go);
+}
+
+void TranscriptionClient::send(Upload upload, const std::optional<QString>& token)
+{
+    ServiceRequest& request = upload.request;
+    if (token)
+        request.headers.insert(1, {"Authorization", "Bearer " + token->toUtf8()});
+    const qint64 sizeNow = QFileInfo(upload.path).size(); // 0 when the file is gone by now
     logLine(QStringLiteral("⏱️ [Latency] Uploading ") + QString::number(sizeNow / 1024)
             + QStringLiteral("KB audio (") + QString::number(request.body->size() / 1024)
             + QStringLiteral("KB total) to Whisper"));
 
     QElapsedTimer sent;
     sent.start();
-    request.send(*m_network, nullptr, [sent, completion = std::move(completion)](const ServiceRequest::Reply& reply) {
-        logLine(QStringLiteral("⏱️ [Latency] Whisper upload+response: ") + formatFixed(sent.nsecsElapsed() / 1e6, 0)
-                + QStringLiteral("ms"));
-        completion(outcomeOf(reply));
-    });
+    request.send(*m_network, nullptr,
+                 [sent, completion = std::move(upload.completion)](const ServiceRequest::Reply& reply) {
+                     logLine(QStringLiteral("⏱️ [Latency] Whisper upload+response: ")
+                             + formatFixed(sent.nsecsElapsed() / 1e6, 0) + QStringLiteral("ms"));
+                     completion(outcomeOf(reply));
+                 });
 }
 
 QString TranscriptionClient::deviceId()

@@ -13,6 +13,7 @@
 #include <optional>
 
 class QNetworkAccessManager;
+class QObject;
 class Settings;
 
 // Uploads one recording to the service's "/api/transcribe" and turns the reply into the recognised
@@ -40,13 +41,18 @@ public:
 
     using Outcome = Result<TranscriptionResult, TranscriptionError>;
     using Completion = std::function<void(const Outcome&)>;
+    using TokenUse = std::function<void(const std::optional<QString>& token)>;
 
     struct Collaborators
     {
         Settings& settings;
-        std::function<std::optional<QString>()> loadToken; // the stored session token, or nullopt
+        // Hands the session token (nullopt: none) to `use` once it is known, at once when it is; drops
+        // `use` when `context` is gone first.
+        std::function<void(QObject* context, TokenUse use)> whenTokenKnown;
         QString baseURL; // scheme and host, no trailing slash
         std::chrono::milliseconds timeout = std::chrono::seconds(35); // the whole exchange
+        // How long an upload waits for a token not known yet (the keyring may hang); then it goes without.
+        std::chrono::milliseconds tokenWait = std::chrono::seconds(5);
     };
 
     static TranscriptionClient& shared();
@@ -57,11 +63,14 @@ public:
 
     // Main thread (the thread that made the client). `completion` runs exactly once: before this returns
     // for a missing, unreadable or too small file and for an unusable base URL; otherwise later, on this
-    // thread, when the reply has arrived. A request still running when the client is destroyed is
-    // dropped without a completion.
+    // thread, when the reply has arrived. The upload starts once the token is known, or tokenWait later. A
+    // request still running when the client is destroyed is dropped without a completion.
     virtual void transcribe(const QUrl& fileURL, const TranscriptionOptions& options, Completion completion);
 
 private:
+    struct Upload;
+    void sendWhenTokenKnown(Upload upload);
+    void send(Upload upload, const std::optional<QString>& token);
     QString deviceId();
 
     Collaborators m_with;

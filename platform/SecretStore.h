@@ -3,9 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
+class QObject;
+
 // Small secrets (a session token) kept by the desktop's secret service, one per account name.
-// Calls block until the service answers; any thread may call them. Nothing here keeps a copy of a
-// secret in memory or on disk, and no error text carries a secret.
+// Every call returns at once: a secret service may take long to answer, or hang. Its answer comes
+// later through the event loop of the thread of `context` (never before the call returned), in the
+// order the calls were made; it is dropped when `context` is gone by then. Nothing here keeps a copy
+// of a secret in memory or on disk, and no error text carries a secret.
 class SecretStore
 {
 public:
@@ -20,10 +26,12 @@ public:
         Status status;
         QByteArray secret; // the stored bytes when status is ok
     };
+    using ReadDone = std::function<void(const ReadResult&)>;
+    using Done = std::function<void(Status)>;
 
     virtual ~SecretStore() = default;
-    virtual ReadResult read(const QString& account) = 0;
+    virtual void read(const QString& account, QObject* context, ReadDone done) = 0;
     // Stores `secret` under `account`, replacing what was there.
-    virtual Status write(const QString& account, const QByteArray& secret) = 0;
-    virtual Status remove(const QString& account) = 0;
+    virtual void write(const QString& account, const QByteArray& secret, QObject* context, Done done) = 0;
+    virtual void remove(const QString& account, QObject* context, Done done) = 0;
 };

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QFutureWatcher>
+#include <QPromise>
 #include <QThread>
 
 #include <functional>
-#include <future>
+#include <memory>
 #include <mutex>
 
 #include <qt6keychain/keychain.h>
@@ -67,25 +69,35 @@ QObject* jobContext()
     return context;
 }
 
-// Builds a job with `prepare` on the job thread, runs it there and hands back what `take` reads of it
-// once it finished. The calling thread only waits.
+// Builds a job with `prepare` on the job thread and runs it there; what `take` reads of the finished job
+// reaches `done` through the loop of the thread of `context`. The watcher, a child of `context`, is what
+// makes that safe: it goes with `context`, and the future never calls a watcher that is gone.
 template <typename Job, typename Result>
-Result runOnJobThread(const QString& service, std::function<void(Job&)> prepare, std::function<Result(const Job&)> take)
+void runOnJobThread(const QString& service, QObject* context, std::function<void(Job&)> prepare,
+                    std::function<Result(const Job&)> take, std::function<void(const Result&)> done)
 {
-    std::promise<Result> promise;
-    std::future<Result> result = promise.get_future();
-    QMetaObject::invokeMethod(jobContext(), [&, service] {
+    auto promise = std::make_shared<QPromise<Result>>();
+    auto* watcher = new QFutureWatcher<Result>(context);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
+        // No result: the job thread ended first (the application is going).
+        if (watcher->future().resultCount() > 0)
+            done(watcher->future().result());
+        watcher->deleteLater();
+    });
+    promise->start();
+    watcher->setFuture(promise->future());
+    QMetaObject::invokeMethod(jobContext(), [service, promise, prepare = std::move(prepare), take = std::move(take)] {
         auto* job = new Job(service);
         job->setInsecureFallback(false);
         job->setAutoDelete(false);
         prepare(*job);
-        QObject::connect(job, &QKeychain::Job::finished, job, [&, job] {
-            promise.set_value(take(*job));
+        QObject::connect(job, &QKeychain::Job::finished, job, [promise, take, job] {
+            promise->addResult(take(*job));
+            promise->finish();
             job->deleteLater();
         });
         job->start();
     });
-    return result.get();
 }
 
 } // namespace
@@ -94,30 +106,31 @@ QtKeychainSecretStore::QtKeychainSecretStore(QString service)
     : m_service(std::move(service))
 { }
 
-SecretStore::ReadResult QtKeychainSecretStore::read(const QString& account)
+void QtKeychainSecretStore::read(const QString& account, QObject* context, ReadDone done)
 {
-    return runOnJobThread<QKeychain::ReadPasswordJob, ReadResult>(
-        m_service, [&](QKeychain::ReadPasswordJob& job) { job.setKey(account); },
+    runOnJobThread<QKeychain::ReadPasswordJob, ReadResult>(
+        m_service, context, [account](QKeychain::ReadPasswordJob& job) { job.setKey(account); },
         [](const QKeychain::ReadPasswordJob& job) {
             const Status status = statusOf(job);
             return ReadResult{status, status == Status::ok ? job.binaryData() : QByteArray()};
-        });
+        },
+        std::move(done));
 }
 
-SecretStore::Status QtKeychainSecretStore::write(const QString& account, const QByteArray& secret)
+void QtKeychainSecretStore::write(const QString& account, const QByteArray& secret, QObject* context, Done done)
 {
-    return runOnJobThread<QKeychain::WritePasswordJob, Status>(
-        m_service,
-        [&](QKeychain::WritePasswordJob& job) {
+    runOnJobThread<QKeychain::WritePasswordJob, Status>(
+        m_service, context,
+        [account, secret](QKeychain::WritePasswordJob& job) {
             job.setKey(account);
             job.setBinaryData(secret);
         },
-        [](const QKeychain::WritePasswordJob& job) { return statusOf(job); });
+        [](const QKeychain::WritePasswordJob& job) { return statusOf(job); }, std::move(done));
 }
 
-SecretStore::Status QtKeychainSecretStore::remove(const QString& account)
+void QtKeychainSecretStore::remove(const QString& account, QObject* context, Done done)
 {
-    return runOnJobThread<QKeychain::DeletePasswordJob, Status>(
-        m_service, [&](QKeychain::DeletePasswordJob& job) { job.setKey(account); },
-        [](const QKeychain::DeletePasswordJob& job) { return statusOf(job); });
+    runOnJobThread<QKeychain::DeletePasswordJob, Status>(
+        m_service, context, [account](QKeychain::DeletePasswordJob& job) { job.setKey(account); },
+        [](const QKeychain::DeletePasswordJob& job) { return statusOf(job); }, std::move(done));
 }

@@ -39,11 +39,14 @@ protected:
         std::chrono::milliseconds exchangeTimeout = std::chrono::seconds(5);
         std::optional<QString> baseURL = {};
     };
+    // The secret store's answer to the read at creation is in before this returns, unless it is hung.
     std::unique_ptr<AuthManager> make(Options options)
     {
-        return std::make_unique<AuthManager>(
+        auto auth = std::make_unique<AuthManager>(
             AuthManager::Collaborators{secrets, settings, network, webAuth, options.baseURL.value_or(service.baseUrl()),
                                        [this] { sync(); }, options.refreshTimeout, options.exchangeTimeout});
+        QCoreApplication::sendPostedEvents(auth.get());
+        return auth;
     }
     std::unique_ptr<AuthManager> make(std::chrono::milliseconds refreshTimeout = std::chrono::seconds(5))
     {
@@ -55,6 +58,13 @@ protected:
     {
         const auto items = secrets.items();
         return items.contains(tokenKey) ? std::optional(items.value(tokenKey)) : std::nullopt;
+    }
+    // Saves and waits for the store's answer; whether the token was stored.
+    [[nodiscard]] bool save(AuthManager& auth, const QString& token)
+    {
+        std::optional<bool> stored;
+        auth.saveToken(token, [&](bool done) { stored = done; });
+        return QTest::qWaitFor([&] { return stored.has_value(); }, 5000) && *stored;
     }
     void cacheUser(const VumoUser& user) { settings.setUserData(user.toJson()); }
     std::optional<VumoUser> cachedUser() const

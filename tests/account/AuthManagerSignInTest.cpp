@@ -430,7 +430,7 @@ TEST_F(AuthManagerSignInTest, aSuccessfulSignInStoresPublishesThenSyncs)
         SCOPED_TRACE(c.name);
         LogCapture lines;
         settings.removeUserData();
-        secrets.remove(tokenKey);
+        secrets.erase(tokenKey);
         service.script("POST", exchangePath, {.body = R"({"token":"tok-new","user":)" + c.user + "}"});
         auto auth = make();
         QStringList events;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTest>
 
 using namespace std::chrono_literals;
 
@@ -143,7 +144,7 @@ TEST_F(AuthManagerTest, late401ForAnOldSessionLeavesTheNewOne)
     service.script("POST", mePath, {.status = 401, .holdUntilReleased = true});
     auto auth = make();
     ASSERT_TRUE(service.waitForRequests(1));
-    auth->saveToken("tok-new"); // a new sign-in while the old refresh is under way
+    ASSERT_TRUE(save(*auth, "tok-new")); // a new sign-in while the old refresh is under way
     service.release();
     ASSERT_TRUE(settle(finished));
     EXPECT_TRUE(auth->isLoggedIn());
@@ -206,22 +207,27 @@ TEST_F(AuthManagerTest, signOutClearsAndIsHarmlessWhenSignedOut)
 TEST_F(AuthManagerTest, tokenStorage)
 {
     auto auth = make();
-    auth->saveToken("tok-a");
-    auth->saveToken("tok-b");
+    ASSERT_TRUE(save(*auth, "tok-a"));
+    ASSERT_TRUE(save(*auth, "tok-b"));
     EXPECT_EQ(secrets.items().size(), 1);
     EXPECT_EQ(storedToken(), QByteArray("tok-b"));
     EXPECT_EQ(auth->loadToken(), QStringLiteral("tok-b"));
-    auth->saveToken("tok-ø");
+    ASSERT_TRUE(save(*auth, "tok-ø"));
     EXPECT_EQ(storedToken(), QStringLiteral("tok-ø").toUtf8());
-    storeToken("");
-    EXPECT_EQ(auth->loadToken(), QString());
-    storeToken(QByteArray("tok-\xff\xfe", 6));
-    EXPECT_EQ(auth->loadToken(), std::nullopt);
     auth->deleteToken();
-    EXPECT_EQ(auth->loadToken(), std::nullopt);
+    EXPECT_EQ(auth->loadToken(), std::nullopt); // at once
+    spinOnce();
     EXPECT_TRUE(secrets.items().isEmpty());
     auth->deleteToken();
+    spinOnce();
     EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_FALSE(settings.tokenRemovalPending());
+
+    // What a start reads: an empty text is the empty token, bytes that are not UTF-8 none.
+    storeToken("");
+    EXPECT_EQ(make()->loadToken(), QString());
+    storeToken(QByteArray("tok-\xff\xfe", 6));
+    EXPECT_EQ(make()->loadToken(), std::nullopt);
 }
 
 TEST_F(AuthManagerTest, withoutSecretServiceTheTokenLivesInMemoryOnly)
@@ -229,7 +235,7 @@ TEST_F(AuthManagerTest, withoutSecretServiceTheTokenLivesInMemoryOnly)
     secrets.reachable = false;
     auto auth = make();
     EXPECT_EQ(auth->loadToken(), std::nullopt);
-    auth->saveToken("tok-mem");
+    ASSERT_TRUE(save(*auth, "tok-mem"));
     EXPECT_EQ(auth->loadToken(), QStringLiteral("tok-mem"));
     EXPECT_EQ(log.lines(),
               QStringList{QStringLiteral(
@@ -244,6 +250,137 @@ TEST_F(AuthManagerTest, withoutSecretServiceTheTokenLivesInMemoryOnly)
     }
     auth->deleteToken();
     EXPECT_EQ(auth->loadToken(), std::nullopt);
+}
+
+// The keyring hung (its daemon stopped): the token is read once, off this thread; nothing waits for
+// it, and the session comes when the keyring answers.
+TEST_F(AuthManagerTest, aHungKeyringBlocksNothingAndTheSessionComesWhenItAnswers)
+{
+    storeToken("tok-1");
+    cacheUser(cached);
+    service.script("POST", mePath, {.status = 500});
+    secrets.hung = true;
+    auto auth = make();
+    EXPECT_FALSE(auth->isLoggedIn());
+    EXPECT_EQ(auth->loadToken(), std::nullopt);
+    QStringList seen;
+    QObject context;
+    auth->whenTokenKnown(&context, [&](const std::optional<QString>& token) {
+        seen << token.value_or("none") + (auth->isLoggedIn() ? " signed in" : " signed out");
+    });
+    auto* gone = new QObject;
+    auth->whenTokenKnown(gone, [&](const std::optional<QString>&) { seen << "a waiter that is gone"; });
+    delete gone;
+    QTest::qWait(50);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_TRUE(service.requests().isEmpty());
+
+    secrets.release();
+    ASSERT_TRUE(settle(finished));
+    EXPECT_EQ(seen, QStringList{"tok-1 signed in"}); // published before the waiters run
+    EXPECT_TRUE(auth->isLoggedIn());
+    EXPECT_EQ(auth->currentUser(), cached);
+    ASSERT_EQ(service.requests().size(), 1);
+    EXPECT_EQ(service.requests().at(0).header("Authorization"), QByteArray("Bearer tok-1"));
+    // Kept in memory: later readers never go to the keyring.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(auth->loadToken(), QStringLiteral("tok-1"));
+    auth->whenTokenKnown(&context, [&](const std::optional<QString>& token) { seen << token.value_or("none"); });
+    EXPECT_EQ(seen.last(), "tok-1"); // at once, once known
+    EXPECT_EQ(secrets.reads, 1);
+}
+
+TEST_F(AuthManagerTest, aSignOutBeforeTheHungKeyringAnswersStands)
+{
+    storeToken("tok-1");
+    secrets.hung = true;
+    auto auth = make();
+    std::optional<std::optional<QString>> known;
+    QObject context;
+    auth->whenTokenKnown(&context, [&](const std::optional<QString>& token) { known = token; });
+    auth->signOut();
+    ASSERT_TRUE(known); // at once: the token is known to be none
+    EXPECT_EQ(*known, std::nullopt);
+    secrets.release();
+    QTest::qWait(50);
+    EXPECT_FALSE(auth->isLoggedIn());
+    EXPECT_EQ(auth->loadToken(), std::nullopt);
+    EXPECT_EQ(storedToken(), std::nullopt);
+    EXPECT_TRUE(service.requests().isEmpty());
+}
+
+// With the keyring gone (or refusing), a sign-out still ends the session of this run, says that the
+// token stayed, and the next start removes it instead of signing in with it.
+TEST_F(AuthManagerTest, aRemovalTheKeyringFailsIsToldAndDoneAtTheNextStart)
+{
+    const QString notRemoved = QStringLiteral(
+        "Signed out, but your keyring couldn't remove the session. Vumo removes it the next time it starts.");
+    const QString notRemovedLine = QStringLiteral(
+        "🔑 [Auth] Couldn't remove the session token from the keyring; it is removed at the next start");
+    service.script("POST", mePath, {.status = 500});
+    for (const char* failure : {"keyringGone", "keyringRefuses"}) {
+        SCOPED_TRACE(failure);
+        LogCapture lines;
+        storeToken("tok-1");
+        cacheUser(cached);
+        auto breakKeyring = [&](bool broken) {
+            if (failure == std::string("keyringGone"))
+                secrets.reachable = !broken;
+            else
+                secrets.refusesRemovals = broken;
+        };
+        {
+            auto auth = make();
+            ASSERT_TRUE(auth->isLoggedIn());
+            breakKeyring(true);
+            auth->signOut();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return auth->authError().has_value(); }, 5000));
+            EXPECT_EQ(auth->authError(), notRemoved);
+            EXPECT_FALSE(auth->isLoggedIn());
+            EXPECT_EQ(auth->loadToken(), std::nullopt);
+            EXPECT_EQ(storedToken(), QByteArray("tok-1"));
+            EXPECT_TRUE(settings.tokenRemovalPending());
+            EXPECT_TRUE(lines.contains(signedOutLine));
+            EXPECT_TRUE(lines.contains(notRemovedLine));
+        }
+        // A start while it still fails: signed out, and nobody to tell but the log.
+        const qsizetype requestsBefore = service.requests().size();
+        {
+            auto auth = make();
+            spinOnce();
+            EXPECT_FALSE(auth->isLoggedIn());
+            EXPECT_EQ(auth->loadToken(), std::nullopt);
+            EXPECT_EQ(auth->authError(), std::nullopt);
+            EXPECT_EQ(storedToken(), QByteArray("tok-1"));
+            EXPECT_TRUE(settings.tokenRemovalPending());
+        }
+        // The first start that reaches the keyring removes it.
+        breakKeyring(false);
+        {
+            auto auth = make();
+            spinOnce();
+            EXPECT_FALSE(auth->isLoggedIn());
+            EXPECT_EQ(storedToken(), std::nullopt);
+            EXPECT_FALSE(settings.tokenRemovalPending());
+        }
+        EXPECT_EQ(service.requests().size(), requestsBefore); // the old token was never sent
+        EXPECT_EQ(lines.lines().filter(notRemovedLine).size(), 2);
+    }
+}
+
+// A sign-in after a removal that failed replaces the old token: nothing is left to remove.
+TEST_F(AuthManagerTest, aSavedTokenEndsAPendingRemoval)
+{
+    storeToken("tok-old");
+    settings.setTokenRemovalPending(true);
+    secrets.refusesRemovals = true;
+    auto auth = make();
+    spinOnce();
+    EXPECT_FALSE(auth->isLoggedIn());
+    ASSERT_TRUE(save(*auth, "tok-new"));
+    EXPECT_FALSE(settings.tokenRemovalPending());
+    EXPECT_EQ(storedToken(), QByteArray("tok-new"));
+    EXPECT_EQ(make()->loadToken(), QStringLiteral("tok-new"));
 }
 
 TEST_F(AuthManagerTest, cachedUserThatDoesNotDecodeIsNone)

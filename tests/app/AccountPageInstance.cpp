@@ -58,8 +58,10 @@ int main(int argc, char** argv)
     AuthManager& auth = AuthManager::shared();
     SyncManager& sync = SyncManager::shared();
     if (arguments.contains(QStringLiteral("--sign-out"))) {
-        auth.signOut();
-        QTimer::singleShot(500, &app, &QApplication::quit);
+        auth.whenTokenKnown(&app, [&](const std::optional<QString>&) {
+            auth.signOut();
+            QTimer::singleShot(500, &app, &QApplication::quit);
+        });
         return QApplication::exec();
     }
     AccountView page(auth, sync);

@@ -27,7 +27,7 @@ protected:
 
     AppDelegate& launch()
     {
-        delegate = std::make_unique<AppDelegate>(AppDelegate::Collaborators{
+        AppDelegate::Collaborators with{
             rig.settings,
             listener,
             rig.manager,
@@ -46,7 +46,10 @@ protected:
                 note(QStringLiteral("dictation cancelled, hotkey ") + (hotkey.grabbed ? "held" : "released"));
             },
             [this] { note(QStringLiteral("quit")); },
-            [this] { return now; }});
+            [this] { return now; }};
+        if (holdSession)
+            with.whenSessionKnown = [this](std::function<void()> then) { sessionKnown = std::move(then); };
+        delegate = std::make_unique<AppDelegate>(std::move(with));
         delegate->applicationDidFinishLaunching();
         return *delegate;
     }
@@ -65,6 +68,8 @@ protected:
 
     bool hasTray = true;
     bool loggedIn = false;
+    bool holdSession = false; // the stored session is read only when the test calls sessionKnown
+    std::function<void()> sessionKnown;
     std::optional<QDateTime> lastSync;
     bool syncing = false;
     QDateTime now = QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC);
@@ -143,6 +148,21 @@ TEST_F(AppDelegateTest, aSignedOutUserGetsNoSyncAtLaunch)
     EXPECT_FALSE(rig.log.contains(launchSyncLine));
     EXPECT_FALSE(notes().contains("[test] syncAll"));
     EXPECT_TRUE(rig.log.contains(readyLine));
+}
+
+// The keyring answers in its own time: the launch goes on without it, and the sync of the session it
+// restores follows when it does.
+TEST_F(AppDelegateTest, theLaunchSyncWaitsForTheStoredSession)
+{
+    holdSession = true;
+    launch();
+    EXPECT_TRUE(rig.log.contains(readyLine));
+    EXPECT_FALSE(notes().contains("[test] syncAll"));
+    ASSERT_TRUE(sessionKnown);
+    loggedIn = true;
+    sessionKnown();
+    EXPECT_TRUE(rig.log.contains(launchSyncLine));
+    EXPECT_TRUE(notes().contains("[test] syncAll"));
 }
 
 TEST_F(AppDelegateTest, activationSyncsASignedInUserWhoseLastSyncIsThirtySecondsOldOrMore)

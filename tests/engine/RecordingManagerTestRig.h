@@ -23,7 +23,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
+
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +62,9 @@ struct RecordingRig
         , settings(standard, keyboard)
         , recorder(input, recordingsPath())
         , levels(recorder)
-        , client(TranscriptionClient::Collaborators{settings, [this] { return token; }, service.baseUrl(), timeout})
+        , client(TranscriptionClient::Collaborators{
+              settings, [this](QObject* context, TranscriptionClient::TokenUse use) { giveToken(context, use); },
+              service.baseUrl(), timeout})
         , processor(settings)
         , history(settings)
         , manager({realMicrophone ? *realMicrophone : microphone, workspace, recorder, levels, client, processor,
@@ -80,6 +86,23 @@ struct RecordingRig
         return dir.filePath("recordings");
     }
     QStringList recordingFiles() { return QDir(dir.filePath("recordings")).entryList(QDir::Files); }
+
+    // While `tokenHeld`, uploads wait for releaseToken(): a keyring that has not answered yet.
+    void giveToken(QObject* context, const TranscriptionClient::TokenUse& use)
+    {
+        if (tokenHeld)
+            heldTokenUses.emplace_back(context, use);
+        else
+            use(token);
+    }
+    void releaseToken()
+    {
+        tokenHeld = false;
+        for (auto& [context, use] : std::exchange(heldTokenUses, {})) {
+            if (context)
+                use(token);
+        }
+    }
 
     void reply(const QByteArray& body, int status = 200)
     {
@@ -121,6 +144,8 @@ struct RecordingRig
     FakeSystemSound sounds;
     FakeRecordingOverlay overlay;
     std::optional<QString> token;
+    bool tokenHeld = false;
+    std::vector<std::pair<QPointer<QObject>, TranscriptionClient::TokenUse>> heldTokenUses;
     QList<int> increments;
     std::function<void(int)> onIncrement; // e.g. the real usage sync
     QStringList pastes;

@@ -11,9 +11,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -83,7 +85,8 @@ protected:
                                                     const std::optional<QString>& baseURL = std::nullopt)
     {
         return std::make_unique<TranscriptionClient>(TranscriptionClient::Collaborators{
-            settings, [this] { return token; }, baseURL.value_or(service.baseUrl()), timeout});
+            settings, [this](QObject*, const TranscriptionClient::TokenUse& use) { use(token); },
+            baseURL.value_or(service.baseUrl()), timeout});
     }
 
     // A recording whose bytes look like multipart framing, so a framing fault would show.
@@ -411,4 +414,73 @@ TEST_F(TranscriptionClientTest, successLogShowsTheFirstFiftyCharacters)
     ASSERT_TRUE(calls.outcomes[0].ok());
     EXPECT_EQ(calls.outcomes[0].value().text, text);
     EXPECT_TRUE(log.contains("🎙️ [Tx] Success: " + QString("e\u0301").repeated(50) + "... (lang: nil)"));
+}
+
+// The token may still be on its way from a slow or hung keyring: the upload waits for it on the loop,
+// which goes on meanwhile, and goes without it once the wait is over.
+TEST_F(TranscriptionClientTest, anUploadWaitsForATokenNotKnownYetWithoutBlocking)
+{
+    using namespace std::chrono_literals;
+    const QString waitedTooLong
+        = QStringLiteral("🎙️ [Tx] The session was not read from the keyring in time; uploading without it");
+    const struct
+    {
+        const char* name;
+        std::optional<std::chrono::milliseconds> tokenAfter; // nullopt: never
+        std::optional<QByteArray> authorization;
+    } cases[] = {
+        {"tokenComesInTime", 300ms, "Bearer tok-late"},
+        {"tokenNeverComes", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture lines;
+        service.script("POST", "/api/transcribe", ok(R"({"text":"hei"})"));
+        const qsizetype before = service.requests().size();
+        QPointer<QObject> waiting;
+        TranscriptionClient::TokenUse use;
+        TranscriptionClient client({settings,
+                                    [&](QObject* context, const TranscriptionClient::TokenUse& given) {
+                                        waiting = context;
+                                        use = given;
+                                    },
+                                    service.baseUrl(), 10s, 1500ms});
+        Calls calls;
+        client.transcribe(writeRecording(1500), TranscriptionOptions(), calls.completion());
+        ASSERT_TRUE(waiting);
+        bool loopRan = false;
+        QTimer::singleShot(100ms, [&] { loopRan = true; });
+        if (c.tokenAfter)
+            QTimer::singleShot(*c.tokenAfter, waiting, [&] { use(QStringLiteral("tok-late")); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loopRan; }, 5000));
+        EXPECT_EQ(service.requests().size(), before); // nothing went before the token
+        ASSERT_TRUE(calls.waitForOne());
+        ASSERT_TRUE(calls.outcomes[0].ok()) << calls.description().toStdString();
+        ASSERT_EQ(service.requests().size(), before + 1);
+        EXPECT_EQ(service.requests().last().header("Authorization"), c.authorization);
+        EXPECT_EQ(lines.contains(waitedTooLong), !c.tokenAfter);
+        if (waiting)
+            use(QStringLiteral("tok-late")); // a token after the wait sends nothing more
+        spinOnce();
+        EXPECT_EQ(service.requests().size(), before + 1);
+        EXPECT_EQ(calls.outcomes.size(), 1);
+    }
+}
+
+TEST_F(TranscriptionClientTest, aClientGoneWhileWaitingForTheTokenSendsNothing)
+{
+    using namespace std::chrono_literals;
+    QPointer<QObject> waiting;
+    Calls calls;
+    {
+        TranscriptionClient client({settings,
+                                    [&](QObject* context, const TranscriptionClient::TokenUse&) { waiting = context; },
+                                    service.baseUrl(), 10s, 200ms});
+        client.transcribe(writeRecording(1500), TranscriptionOptions(), calls.completion());
+        ASSERT_TRUE(waiting);
+    }
+    EXPECT_FALSE(waiting); // the token, were it to come, finds nothing to hand to
+    QTest::qWait(400);
+    EXPECT_TRUE(calls.outcomes.isEmpty());
+    EXPECT_TRUE(service.requests().isEmpty());
 }

@@ -6,17 +6,22 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 
-#include <memory>
+#include <atomic>
+#include <optional>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 // The probe is a process of its own per bus: see SecretStoreProbe.cpp.
-int runProbe(const QString& busAddress, qint64& elapsedMs)
+int runProbe(const QString& busAddress, qint64& elapsedMs, const QStringList& arguments = {})
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -25,7 +30,7 @@ int runProbe(const QString& busAddress, qint64& elapsedMs)
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     QElapsedTimer timer;
     timer.start();
-    child.start(QStringLiteral(VUMO_SECRET_STORE_PROBE), {});
+    child.start(QStringLiteral(VUMO_SECRET_STORE_PROBE), arguments);
     // Far below the 50 s a hanging Secret Service call would take.
     if (!child.waitForFinished(20000)) {
         child.kill();
@@ -36,7 +41,98 @@ int runProbe(const QString& busAddress, qint64& elapsedMs)
     return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
 }
 
+// Runs one call of the store and the loop until its answer comes.
+template <typename Result, typename Call> Result answerOf(Call call)
+{
+    std::optional<Result> answer;
+    QObject context;
+    call(&context, [&](const Result& result) { answer = result; });
+    EXPECT_FALSE(answer) << "answered before the call returned";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 20000));
+    return answer.value_or(Result{});
+}
+
+SecretStore::ReadResult readOf(SecretStore& store, const QString& account)
+{
+    return answerOf<SecretStore::ReadResult>(
+        [&](QObject* context, SecretStore::ReadDone done) { store.read(account, context, std::move(done)); });
+}
+
+SecretStore::Status writeOf(SecretStore& store, const QString& account, const QByteArray& secret)
+{
+    return answerOf<SecretStore::Status>(
+        [&](QObject* context, SecretStore::Done done) { store.write(account, secret, context, std::move(done)); });
+}
+
+SecretStore::Status removeOf(SecretStore& store, const QString& account)
+{
+    return answerOf<SecretStore::Status>(
+        [&](QObject* context, SecretStore::Done done) { store.remove(account, context, std::move(done)); });
+}
+
+// A private bus of this test only (never the test services' keyring bus: a stopped service there would
+// hang every other test), on which another process owns the Secret Service's name and is then stopped.
+class HungSecretService
+{
+public:
+    explicit HungSecretService(const TempDir& dir)
+    {
+        QFile config(dir.filePath(QStringLiteral("bus.conf")));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        config.write(QStringLiteral(R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig><type>session</type><listen>unix:tmpdir=%1</listen><auth>EXTERNAL</auth>
+<policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/>
+</policy></busconfig>)")
+                         .arg(dir.path())
+                         .toUtf8());
+        config.close();
+        m_bus.start(QStringLiteral("dbus-daemon"),
+                    {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                     QStringLiteral("--config-file=") + config.fileName()});
+        if (!m_bus.waitForReadyRead(10000))
+            return;
+        const QString address = QString::fromUtf8(m_bus.readLine()).trimmed();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), address);
+        m_owner.setProcessEnvironment(environment);
+        m_owner.start(QStringLiteral(VUMO_SECRET_STORE_PROBE), {QStringLiteral("own-name")});
+        if (!m_owner.waitForReadyRead(10000) || !m_owner.readLine().startsWith("owned"))
+            return;
+        ::kill(pid_t(m_owner.processId()), SIGSTOP);
+        m_address = address;
+    }
+    ~HungSecretService()
+    {
+        for (QProcess* process : {&m_owner, &m_bus}) {
+            if (process->state() == QProcess::NotRunning)
+                continue;
+            ::kill(pid_t(process->processId()), SIGCONT);
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+    // Empty when the bus or the name owner did not start.
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_bus;
+    QProcess m_owner;
+    QString m_address;
+};
+
 } // namespace
+
+TEST(QtKeychainSecretStore, neverWaitsForASecretServiceThatDoesNotAnswer)
+{
+    TempDir dir;
+    HungSecretService service(dir);
+    ASSERT_FALSE(service.address().isEmpty()) << "no private bus with a stopped Secret Service";
+    qint64 elapsedMs = 0;
+    EXPECT_EQ(runProbe(service.address(), elapsedMs, {QStringLiteral("hung")}), 0);
+    EXPECT_LT(elapsedMs, 10000); // it ended without waiting for the calls due; a hang guard, not a speed goal
+}
 
 TEST(QtKeychainSecretStore, reportsUnavailableQuicklyWithoutSecretService)
 {
@@ -77,19 +173,19 @@ protected:
 
 TEST_F(QtKeychainSecretStoreOnKeyring, roundTripsReplacesAndRemoves)
 {
-    EXPECT_EQ(store.read(account).status, SecretStore::Status::notFound);
-    EXPECT_EQ(store.write(account, "first"), SecretStore::Status::ok);
-    EXPECT_EQ(store.read(account).secret, QByteArray("first"));
+    EXPECT_EQ(readOf(store, account).status, SecretStore::Status::notFound);
+    EXPECT_EQ(writeOf(store, account, "first"), SecretStore::Status::ok);
+    EXPECT_EQ(readOf(store, account).secret, QByteArray("first"));
 
     const QByteArray notUtf8("\xff\xfe\x00token", 8); // bytes come back as stored, whatever they are
-    EXPECT_EQ(store.write(account, notUtf8), SecretStore::Status::ok);
-    const SecretStore::ReadResult read = store.read(account);
+    EXPECT_EQ(writeOf(store, account, notUtf8), SecretStore::Status::ok);
+    const SecretStore::ReadResult read = readOf(store, account);
     EXPECT_EQ(read.status, SecretStore::Status::ok);
     EXPECT_EQ(read.secret, notUtf8);
 
-    EXPECT_EQ(store.remove(account), SecretStore::Status::ok);
-    EXPECT_EQ(store.read(account).status, SecretStore::Status::notFound);
-    const SecretStore::Status again = store.remove(account);
+    EXPECT_EQ(removeOf(store, account), SecretStore::Status::ok);
+    EXPECT_EQ(readOf(store, account).status, SecretStore::Status::notFound);
+    const SecretStore::Status again = removeOf(store, account);
     EXPECT_TRUE(again == SecretStore::Status::notFound || again == SecretStore::Status::ok);
 }
 
@@ -97,33 +193,54 @@ TEST_F(QtKeychainSecretStoreOnKeyring, accountsAndServicesAreSeparate)
 {
     QtKeychainSecretStore other(QStringLiteral("vumo-test-other"));
     const QString second = account + QStringLiteral("-second");
-    ASSERT_EQ(store.write(account, "one"), SecretStore::Status::ok);
-    ASSERT_EQ(store.write(second, "two"), SecretStore::Status::ok);
-    EXPECT_EQ(store.read(account).secret, QByteArray("one"));
-    EXPECT_EQ(store.read(second).secret, QByteArray("two"));
-    EXPECT_EQ(other.read(account).status, SecretStore::Status::notFound);
-    store.remove(account);
-    store.remove(second);
+    ASSERT_EQ(writeOf(store, account, "one"), SecretStore::Status::ok);
+    ASSERT_EQ(writeOf(store, second, "two"), SecretStore::Status::ok);
+    EXPECT_EQ(readOf(store, account).secret, QByteArray("one"));
+    EXPECT_EQ(readOf(store, second).secret, QByteArray("two"));
+    EXPECT_EQ(readOf(other, account).status, SecretStore::Status::notFound);
+    removeOf(store, account);
+    removeOf(store, second);
 }
 
-// A call must neither run the caller's queued work in its middle (a nested event loop would) nor
-// depend on the thread it comes from.
-TEST_F(QtKeychainSecretStoreOnKeyring, callsRunNothingOfTheCallersAndWorkFromAnyThread)
+// Answers come in the order of the calls, each on the thread of its context, and none to a context
+// that is gone.
+TEST_F(QtKeychainSecretStoreOnKeyring, answersInOrderOnTheContextsThreadAndNeverToAContextThatIsGone)
 {
-    bool queuedRan = false;
+    QStringList answers;
     QObject context;
-    QMetaObject::invokeMethod(
-        &context, [&] { queuedRan = true; }, Qt::QueuedConnection);
-    ASSERT_EQ(store.write(account, "main"), SecretStore::Status::ok);
-    EXPECT_FALSE(queuedRan);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(queuedRan);
+    auto* gone = new QObject;
+    store.write(account, "first", &context, [&](SecretStore::Status) { answers.append("write"); });
+    store.read(account, gone,
+               [&](const SecretStore::ReadResult&) { answers.append("read by a context that is gone"); });
+    delete gone;
+    store.remove(account, &context, [&](SecretStore::Status status) {
+        answers.append(status == SecretStore::Status::ok ? "removed" : "not removed");
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.size() == 2; }, 20000));
+    QTest::qWait(100);
+    EXPECT_EQ(answers, (QStringList{"write", "removed"}));
 
-    SecretStore::ReadResult fromWorker{SecretStore::Status::failed, {}};
-    std::unique_ptr<QThread> worker(QThread::create([&] { fromWorker = store.read(account); }));
-    worker->start();
-    ASSERT_TRUE(worker->wait(20000));
-    EXPECT_EQ(fromWorker.status, SecretStore::Status::ok);
-    EXPECT_EQ(fromWorker.secret, QByteArray("main"));
-    store.remove(account);
+    // A worker thread with a loop of its own gets its answer there.
+    ASSERT_EQ(writeOf(store, account, "main"), SecretStore::Status::ok);
+    QThread worker;
+    QObject onWorker;
+    onWorker.moveToThread(&worker);
+    worker.start();
+    std::optional<SecretStore::ReadResult> fromWorker; // read here once the worker ended
+    QThread* answeredOn = nullptr;
+    std::atomic<bool> answered = false;
+    QMetaObject::invokeMethod(&onWorker, [&] {
+        store.read(account, &onWorker, [&](const SecretStore::ReadResult& result) {
+            answeredOn = QThread::currentThread();
+            fromWorker = result;
+            answered = true;
+        });
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answered.load(); }, 20000));
+    worker.quit();
+    worker.wait();
+    EXPECT_EQ(answeredOn, &worker);
+    ASSERT_TRUE(fromWorker);
+    EXPECT_EQ(fromWorker->secret, QByteArray("main"));
+    removeOf(store, account);
 }
