@@ -166,6 +166,7 @@ void RecordingManager::endRecording(bool microphoneLost)
     dictation.stopMoment = now;
     dictation.file = *file;
     dictation.microphoneLost = microphoneLost;
+    dictation.window = m_with.workspace.frontmostWindow();
     logLine(QStringLiteral("🎙️ [Flow] Recording stopped — duration: ")
             + formatFixed(dictation.durationSeconds, 1) + QStringLiteral("s"));
     m_with.sounds.play(QStringLiteral("Pop"));
@@ -275,9 +276,17 @@ void RecordingManager::finishDictation(const QString& text, const Dictation& dic
         return;
     }
 
-    m_textInserter.insertText(text);
-    logLine(QStringLiteral("🎙️ [Flow] ✅ Text inserted + stats updated — TOTAL: ")
-            + millisecondsSince(dictation.stopMoment) + QStringLiteral("ms"));
+    // The text may come long after the stop (a slow service, a keyring slow to give the token): pasted
+    // now, it would go to whatever has the focus by then.
+    if (m_with.workspace.frontmostWindow() == dictation.window) {
+        m_textInserter.insertText(text);
+        logLine(QStringLiteral("🎙️ [Flow] ✅ Text inserted + stats updated — TOTAL: ")
+                + millisecondsSince(dictation.stopMoment) + QStringLiteral("ms"));
+    } else {
+        logLine(QStringLiteral("🎙️ [Flow] Not pasted: another window is in front since the stop; the text is in "
+                               "the history"));
+        setErrorMessage(QString::fromUtf8(windowChangedMessage));
+    }
     m_with.history.add(text, dictation.durationSeconds);
     const int words = wordCount(text);
     if (words > 0 && m_with.isLoggedIn && m_with.isLoggedIn() && m_with.incrementStats)

@@ -27,9 +27,9 @@ class Workspace;
 
 // Runs one dictation from start to finish and publishes where it stands: start checks the microphone
 // and starts the capture; stop, or the capture's own end (the microphone lost), uploads the recording,
-// screens the reply, runs the text pipeline, screens its result, pastes it, adds it to the history and
-// reports the word count. Main thread: start, stop, cancel and every published field. setState may be
-// called from any thread.
+// screens the reply, runs the text pipeline, screens its result, pastes it (only when the window in
+// front at the stop still is), adds it to the history and reports the word count. Main thread: start,
+// stop, cancel and every published field. setState may be called from any thread.
 class RecordingManager : public QObject
 {
     Q_OBJECT
@@ -43,6 +43,8 @@ public:
 
     static constexpr double minimumDuration = 0.3; // seconds; shorter recordings are discarded
     static constexpr double noSpeechMessageSeconds = 2.0;
+    static constexpr const char* windowChangedMessage
+        = "Another window came to the front before the text was ready: it was not pasted, and is in your history.";
 
     struct Collaborators
     {
@@ -112,6 +114,7 @@ private:
         std::optional<QString> prompt;
         double durationSeconds = 0;
         bool microphoneLost = false; // the capture ended by itself before the stop
+        std::optional<quint64> window; // the one in front at the stop: the only one the text may go to
     };
 
     void beginRecording(bool permissionGranted);

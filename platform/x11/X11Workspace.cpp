@@ -54,6 +54,11 @@ std::optional<QString> X11Workspace::frontmostWindowClass() const
     return window ? windowClass(*window) : std::nullopt;
 }
 
+std::optional<quint64> X11Workspace::frontmostWindow() const
+{
+    return activeWindow();
+}
+
 std::optional<unsigned long> X11Workspace::activeWindow() const
 {
     Display* display = m_connection.display();

@@ -15,6 +15,7 @@ public:
 
     std::optional<QString> frontmostApplicationName() const override;
     std::optional<QString> frontmostWindowClass() const override;
+    std::optional<quint64> frontmostWindow() const override;
 
 private:
     std::optional<unsigned long> activeWindow() const;

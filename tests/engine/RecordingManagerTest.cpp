@@ -432,3 +432,43 @@ TEST_F(RecordingManagerTest, hammeredInRandomOrderEndsIdleWithNoFileAndOneEndPer
     EXPECT_EQ(rig.log.lines().filter("Text inserted").size(), rig.pastes.size());
     EXPECT_EQ(rig.log.lines().filter("Whisper complete").size(), rig.client.calls) << "one end per upload";
 }
+
+// The token may come late from the keyring (and the service may be slow): the text goes only to the
+// window that was in front at the stop, and is kept in the history when another one is by then.
+TEST_F(RecordingManagerTest, aLateTextIsPastedOnlyIntoTheWindowInFrontAtTheStop)
+{
+    const struct
+    {
+        const char* name;
+        std::optional<quint64> windowAtTheEnd;
+        bool pasted;
+    } cases[] = {
+        {"theSameWindow", 1, true},
+        {"anotherWindow", 2, false},
+        {"noWindow", std::nullopt, false},
+    };
+    rig.token = "t";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rig.workspace.window = 1;
+        rig.tokenHeld = true;
+        const qsizetype requests = rig.service.requests().size();
+        const qsizetype pastes = rig.pastes.size();
+        record(0.5);
+        QTest::qWait(50);
+        ASSERT_EQ(rig.manager.state(), State::transcribing);
+        EXPECT_EQ(rig.service.requests().size(), requests); // waiting for the token
+        rig.workspace.window = c.windowAtTheEnd;
+        rig.releaseToken();
+        ASSERT_TRUE(rig.waitForIdleAfterTranscribing(from));
+        ASSERT_EQ(rig.service.requests().size(), requests + 1);
+        EXPECT_EQ(rig.service.requests().last().header("Authorization"), QByteArray("Bearer t"));
+        EXPECT_EQ(rig.pastes.size(), pastes + (c.pasted ? 1 : 0));
+        EXPECT_EQ(rig.history.entries().at(0).text, "Hei på deg");
+        EXPECT_EQ(rig.manager.errorMessage(),
+                  c.pasted ? std::nullopt : std::optional(QString::fromUtf8(RecordingManager::windowChangedMessage)));
+        EXPECT_EQ(
+            logged("🎙️ [Flow] Not pasted: another window is in front since the stop; the text is in the history"),
+            !c.pasted);
+    }
+}

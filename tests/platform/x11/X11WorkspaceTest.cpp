@@ -54,6 +54,8 @@ public:
         XSync(m_display, False);
     }
 
+    Window id() const { return m_window; }
+
 private:
     Display* m_display;
     Window m_window;
@@ -84,8 +86,29 @@ TEST(X11Workspace, namesTheActiveWindowsClassElseItsTitle)
     XCloseDisplay(display);
 }
 
+// A dictation pastes only into the window that was in front when it stopped: the id tells them apart,
+// also two windows of one application.
+TEST(X11Workspace, tellsWhichWindowHasTheFocus)
+{
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    Display* display = XOpenDisplay(x11TestDisplay().toLocal8Bit().constData());
+    ASSERT_NE(display, nullptr);
+    X11Workspace workspace(x11TestDisplay().toLocal8Bit());
+    {
+        TestWindow first(display);
+        TestWindow second(display);
+        for (TestWindow* window : {&first, &second, &first}) {
+            window->setClass("xterm", "XTerm");
+            window->activate();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return workspace.frontmostWindow() == quint64(window->id()); }, 5000));
+        }
+    }
+    XCloseDisplay(display);
+}
+
 TEST(X11Workspace, withoutADisplayNoApplicationIsKnown)
 {
     X11Workspace workspace(":987654");
     EXPECT_EQ(workspace.frontmostApplicationName(), std::nullopt);
+    EXPECT_EQ(workspace.frontmostWindow(), std::nullopt);
 }
