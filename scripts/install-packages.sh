@@ -20,10 +20,10 @@ look_packages=(
 
 # What the tests start or drive: a display with a window manager and a tray host; keyboard layouts
 # (setxkbmap) and the applications that the paste tests paste into (a GTK entry, xterm, a terminal
-# pasting on Ctrl+Shift+V).
+# pasting on Ctrl+Shift+V, a browser).
 test_packages=(
     xvfb xauth openbox trayer x11-utils xdotool x11-xserver-utils
-    x11-xkb-utils zenity xterm alacritty
+    x11-xkb-utils zenity xterm alacritty chromium
     pulseaudio pulseaudio-utils sox libsox-fmt-pulse espeak-ng
     dbus gnome-keyring libsecret-tools
 )

@@ -9,26 +9,83 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
+
+namespace {
+
+// Where V is on a US keyboard: the key Chromium reads Ctrl+V from whatever the layout gives there.
+constexpr char vKeyName[XkbKeyNameLength] = {'A', 'B', '0', '4'};
+
+struct KeyboardDeleter
+{
+    void operator()(XkbDescPtr keyboard) const { XkbFreeKeyboard(keyboard, 0, True); }
+};
+using Keyboard = std::unique_ptr<XkbDescRec, KeyboardDeleter>;
+
+Keyboard keySymbolsOf(Display* display)
+{
+    return Keyboard(XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask, XkbUseCoreKbd));
+}
+
+std::optional<KeyCode> keyNamed(Display* display, XkbDescPtr keyboard, const char (&name)[XkbKeyNameLength])
+{
+    if (XkbGetNames(display, XkbKeyNamesMask, keyboard) != Success)
+        return std::nullopt;
+    for (int code = keyboard->min_key_code; code <= keyboard->max_key_code; ++code) {
+        if (std::memcmp(keyboard->names->keys[code].name, name, XkbKeyNameLength) == 0)
+            return KeyCode(code);
+    }
+    return std::nullopt;
+}
+
+// Gives `code` this many groups: the ones it has keep their types and symbols, a new one is V (the
+// last if several). True when the server took it.
+bool setGroupCount(Display* display, XkbDescPtr keyboard, KeyCode code, int groups)
+{
+    const int had = XkbKeyNumGroups(keyboard, code);
+    int types[XkbNumKbdGroups];
+    for (int group = 0; group < XkbNumKbdGroups; ++group)
+        types[group] = group < had ? keyboard->map->key_sym_map[code].kt_index[group] : XkbAlphabeticIndex;
+    XkbMapChangesRec changes{};
+    if (XkbChangeTypesOfKey(keyboard, code, groups, XkbAllGroupsMask, types, &changes) != Success)
+        return false;
+    if (groups > had) {
+        KeySym* symbols = XkbKeySymsPtr(keyboard, code) + XkbKeyGroupsWidth(keyboard, code) * (groups - 1);
+        symbols[0] = XK_v;
+        symbols[1] = XK_V;
+    }
+    changes.changed |= XkbKeySymsMask;
+    changes.first_key_sym = code;
+    changes.num_key_syms = 1;
+    return XkbChangeMap(display, keyboard, &changes);
+}
+
+} // namespace
 
 XTestKeystrokeSender::XTestKeystrokeSender(const QByteArray& displayName)
 {
     m_display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
-    int event = 0, error = 0, major = 0, minor = 0;
+    int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
     if (m_display && !XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
         XCloseDisplay(m_display);
         m_display = nullptr;
     }
-    m_unbindSpareKey.setSingleShot(true);
-    m_unbindSpareKey.setInterval(spareKeyHoldMs);
-    QObject::connect(&m_unbindSpareKey, &QTimer::timeout, &m_unbindSpareKey, [this] { unbindSpareKey(); });
+    // A new layout takes the added group away with the old key map: told apart from our own changes.
+    if (m_display && XkbQueryExtension(m_display, &opcode, &m_xkbEvent, &error, &major, &minor))
+        XkbSelectEvents(m_display, XkbUseCoreKbd, XkbNewKeyboardNotifyMask, XkbNewKeyboardNotifyMask);
+    m_removeAddedGroup.setSingleShot(true);
+    m_removeAddedGroup.setInterval(addedGroupHoldMs);
+    QObject::connect(&m_removeAddedGroup, &QTimer::timeout, &m_removeAddedGroup, [this] { removeAddedGroup(); });
 }
 
 XTestKeystrokeSender::~XTestKeystrokeSender()
 {
     if (!m_display)
         return;
-    unbindSpareKey();
+    removeAddedGroup();
     XCloseDisplay(m_display);
 }
 
@@ -40,8 +97,8 @@ bool XTestKeystrokeSender::sendPaste(Shortcut shortcut)
     // By keysym, so that the stroke means V (or Insert) in whatever layout is active, not a key position.
     const bool insert = shortcut == Shortcut::shiftInsert;
     std::optional<Key> key = findKey(insert ? XK_Insert : XK_v);
-    if (!insert && (!key || key->code == m_spareKey))
-        key = bindSpareKeyToV(); // or keeps the one bound by a stroke moments ago for longer
+    if (!insert && (!key || key == m_addedGroup))
+        key = addGroupWithV(); // or keeps the one added by a stroke moments ago for longer
     std::vector<KeyCode> modifiers;
     if (!insert)
         modifiers.push_back(XKeysymToKeycode(m_display, XK_Control_L));
@@ -97,46 +154,35 @@ std::optional<XTestKeystrokeSender::Key> XTestKeystrokeSender::findKey(unsigned 
     return inActiveGroup ? inActiveGroup : inOtherGroup;
 }
 
-std::optional<XTestKeystrokeSender::Key> XTestKeystrokeSender::bindSpareKeyToV()
+std::optional<XTestKeystrokeSender::Key> XTestKeystrokeSender::addGroupWithV()
 {
-    if (m_spareKey == 0) {
-        int min = 0, max = 0, perCode = 0;
-        XDisplayKeycodes(m_display, &min, &max);
-        KeySym* map = XGetKeyboardMapping(m_display, KeyCode(min), max - min + 1, &perCode);
-        if (!map)
+    if (!m_addedGroup) {
+        const Keyboard keyboard = keySymbolsOf(m_display);
+        const std::optional<KeyCode> code = keyboard ? keyNamed(m_display, keyboard.get(), vKeyName) : std::nullopt;
+        if (!code)
             return std::nullopt;
-        // From the top: the low codes are the keys a keyboard has.
-        for (int code = max; code >= min && m_spareKey == 0; --code) {
-            const KeySym* symbols = map + (code - min) * perCode;
-            if (std::all_of(symbols, symbols + perCode, [](KeySym s) { return s == NoSymbol; }))
-                m_spareKey = KeyCode(code);
-        }
-        XFree(map);
-        if (m_spareKey == 0)
+        const int groups = XkbKeyNumGroups(keyboard.get(), *code);
+        if (groups >= XkbNumKbdGroups || !setGroupCount(m_display, keyboard.get(), *code, groups + 1))
             return std::nullopt;
-        KeySym v[] = {XK_v, XK_V};
-        XChangeKeyboardMapping(m_display, m_spareKey, 2, v, 1);
+        m_addedGroup = Key{*code, groups};
     }
-    m_unbindSpareKey.start();
-    return Key{m_spareKey, std::nullopt};
+    m_removeAddedGroup.start();
+    return m_addedGroup;
 }
 
-void XTestKeystrokeSender::unbindSpareKey()
+void XTestKeystrokeSender::removeAddedGroup()
 {
-    if (m_spareKey == 0)
+    m_removeAddedGroup.stop();
+    followKeyboardMapping(); // forgets the group if a layout loaded meanwhile has taken it away
+    if (!m_addedGroup)
         return;
-    m_unbindSpareKey.stop();
-    // Only while it still means V: a layout loaded meanwhile may have given the code a key of its own.
-    int perCode = 0;
-    KeySym* symbols = XGetKeyboardMapping(m_display, m_spareKey, 1, &perCode);
-    if (symbols && perCode >= 2 && symbols[0] == XK_v && symbols[1] == XK_V) {
-        KeySym none[] = {NoSymbol};
-        XChangeKeyboardMapping(m_display, m_spareKey, 1, none, 1);
+    const Key added = *std::exchange(m_addedGroup, std::nullopt);
+    const Keyboard keyboard = keySymbolsOf(m_display);
+    if (keyboard && XkbKeyNumGroups(keyboard.get(), added.code) == *added.group + 1
+        && XkbKeySymEntry(keyboard.get(), added.code, 0, *added.group) == XK_v) {
+        setGroupCount(m_display, keyboard.get(), added.code, *added.group);
         XFlush(m_display);
     }
-    if (symbols)
-        XFree(symbols);
-    m_spareKey = 0;
 }
 
 // Nothing else reads this connection, so the layout changes it was told about are still queued here.
@@ -147,6 +193,8 @@ void XTestKeystrokeSender::followKeyboardMapping()
         XNextEvent(m_display, &event);
         if (event.type == MappingNotify)
             XRefreshKeyboardMapping(&event.xmapping);
+        else if (event.type == m_xkbEvent && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbNewKeyboardNotify)
+            m_addedGroup.reset();
     }
 }
 

@@ -60,7 +60,8 @@ public:
         return waitUntil([&] { return take(line); }, ms);
     }
 
-    QString text() const { return m_text; }
+    // The field's text as last reported.
+    QString text() { return take({}), m_text; }
     bool waitForText(const QString& text, int ms = 5000)
     {
         return waitUntil([&] { return take({}), m_text == text; }, ms);

@@ -1,7 +1,7 @@
-// Pasting into applications we did not write, on the keyboard layouts where it used to go wrong: a GTK
-// entry (zenity, Ctrl+V), xterm (Shift+Insert, the primary selection) and Alacritty (Ctrl+Shift+V),
-// each on US, Dvorak, Russian (no V key at all) and Russian with Latin as the second group; and the key
-// events themselves as xev sees them.
+// Pasting into applications on the keyboard layouts where it used to go wrong: a GTK entry (zenity,
+// Ctrl+V), a Qt field, Chromium (Ctrl+V, read from the key's position), xterm (Shift+Insert, the primary
+// selection) and Alacritty (Ctrl+Shift+V), each on US, Dvorak, Russian (no V key at all) and Russian
+// with Latin as the second group; and the key events themselves as xev sees them.
 #include "tests/platform/x11/X11PasteRig.h"
 #include "tests/support/PasteTargetProcess.h"
 #include "tests/support/PasteboardPrinter.h"
@@ -11,11 +11,15 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+
+#include <unistd.h>
 
 namespace {
 
@@ -25,18 +29,21 @@ struct Layout
 {
     const char* name;
     QStringList setxkbmap;
-    int groupWithV; // where the V key is; 0 also when there is none
+    // Where Ctrl+V comes from: the key and group that give V (on Russian alone a group that the stroke
+    // gives the key at V's place on a US keyboard).
+    int vKeyCode;
+    int groupWithV;
 };
 
 const Layout layouts[] = {
-    {"us", {"-layout", "us", "-variant", ""}, 0},
-    {"dvorak", {"-layout", "us", "-variant", "dvorak"}, 0},
-    {"ru", {"-layout", "ru", "-variant", ""}, 0},
-    {"ru_us", {"-layout", "ru,us", "-variant", ""}, 1},
+    {"us", {"-layout", "us", "-variant", ""}, 55, 0},
+    {"dvorak", {"-layout", "us", "-variant", "dvorak"}, 60, 0},
+    {"ru", {"-layout", "ru", "-variant", ""}, 55, 1},
+    {"ru_us", {"-layout", "ru,us", "-variant", ""}, 55, 1},
 };
 
 // How the test learns what the application received.
-enum class Shows { entryOnReturn, terminalInput, keyEvents };
+enum class Shows { entryOnReturn, qtField, pageTitle, terminalInput, keyEvents };
 
 struct Application
 {
@@ -47,8 +54,11 @@ struct Application
 };
 
 // The terminals run `cat` on a raw line, so every byte they send to their program lands in a file.
+// Chromium's page puts its field's value into its title.
 const Application applications[] = {
     {"zenity", "zenity", "Zenity", Shows::entryOnReturn},
+    {"qt", VUMO_PASTE_TARGET, "", Shows::qtField}, // says when it has the focus
+    {"chromium", "chromium", "Chromium", Shows::pageTitle},
     {"xterm", "xterm", "XTerm", Shows::terminalInput},
     {"alacritty", "alacritty", "Alacritty", Shows::terminalInput},
 };
@@ -140,6 +150,15 @@ public:
         XFree(map);
         return found;
     }
+    // _NET_WM_NAME of the window that has the focus.
+    QString activeWindowTitle() const
+    {
+        const QByteArray active = property(DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
+        if (active.size() != sizeof(long))
+            return {};
+        const Window window = *reinterpret_cast<const long*>(active.constData());
+        return QString::fromUtf8(property(window, "_NET_WM_NAME", XInternAtom(m_display, "UTF8_STRING", False)));
+    }
     void press(KeySym keysym)
     {
         const KeyCode code = XKeysymToKeycode(m_display, keysym);
@@ -149,6 +168,21 @@ public:
     }
 
 private:
+    QByteArray property(Window window, const char* name, Atom type) const
+    {
+        Atom actualType = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const int status = XGetWindowProperty(m_display, window, XInternAtom(m_display, name, False), 0, 65536, False,
+                                              type, &actualType, &format, &count, &after, &data);
+        QByteArray bytes;
+        if (status == Success && data)
+            bytes = QByteArray(reinterpret_cast<const char*>(data),
+                               int(format == 32 ? count * sizeof(long) : count * format / 8));
+        XFree(data);
+        return bytes;
+    }
     static QString setxkbmap(const QStringList& arguments)
     {
         QProcess process;
@@ -179,23 +213,33 @@ protected:
     }
     void TearDown() override
     {
-        application.kill();
+        application.terminate(); // Chromium ends its other processes with it
+        if (!application.waitForFinished(5000))
+            application.kill();
         application.waitForFinished(5000);
     }
 
     void startApplication()
     {
         const Application& app = *GetParam().application;
+        if (app.shows == Shows::qtField) {
+            ASSERT_TRUE(qtField.start(app.program, x11TestDisplay()));
+            return;
+        }
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", x11TestDisplay());
         environment.insert("LC_ALL", "C.UTF-8");
         environment.insert("NO_AT_BRIDGE", "1"); // GTK would wait for an accessibility bus
+        environment.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        environment.insert("XDG_CACHE_HOME", dir.filePath("cache"));
         environment.remove("WAYLAND_DISPLAY");
         application.setProcessEnvironment(environment);
         application.setProcessChannelMode(QProcess::SeparateChannels);
         application.setStandardErrorFile(QProcess::nullDevice());
         if (app.shows == Shows::entryOnReturn) {
             application.start(app.program, {"--entry", "--title=Vumo paste test", "--text=Dictation"});
+        } else if (app.shows == Shows::pageTitle) {
+            application.start(app.program, chromiumArguments());
         } else if (app.shows == Shows::terminalInput) {
             // `cat` starts only once the line is raw: nothing waits for a line break.
             application.start(app.program, {"-e", "sh", "-c", "stty raw -echo -iexten && exec cat >\"$0\"", received});
@@ -207,11 +251,44 @@ protected:
             ASSERT_TRUE(QTest::qWaitFor([&] { return readEvents().contains("FocusIn event"); }, 20000));
             return;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rig->workspace.frontmostApplicationName() == app.windowName; }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rig->workspace.frontmostApplicationName() == app.windowName; }, 30000))
             << "the active window is " << rig->workspace.frontmostApplicationName().value_or("(none)").toStdString();
-        if (app.shows == Shows::terminalInput) {
+        if (app.shows == Shows::pageTitle) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shownSoFar().has_value(); }, 30000))
+                << "the page did not load: " << keyboard->activeWindowTitle().toStdString();
+        } else if (app.shows == Shows::terminalInput) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(received); }, 20000));
         }
+    }
+
+    // A window of its own on a page whose title tells the value of its focused field.
+    QStringList chromiumArguments() const
+    {
+        const QString page = dir.filePath("field.html");
+        QFile file(page);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"(<!DOCTYPE html><meta charset="utf-8"><title>Vumo paste test</title>
+<input id="field" autofocus>
+<script>
+const field = document.getElementById("field");
+const show = () => { document.title = "field:" + encodeURIComponent(field.value); };
+field.addEventListener("input", show);
+window.addEventListener("load", () => { field.focus(); show(); });
+</script>
+)");
+        QStringList arguments{"--user-data-dir=" + dir.filePath("chromium"),
+                              "--no-first-run",
+                              "--no-default-browser-check",
+                              "--disable-background-networking",
+                              "--disable-component-update",
+                              "--disable-sync",
+                              "--disable-gpu",
+                              "--password-store=basic", // leaves the Secret Service of the other tests alone
+                              "--ozone-platform=x11",
+                              QUrl::fromLocalFile(page).toString()};
+        if (geteuid() == 0)
+            arguments.prepend("--no-sandbox"); // Chromium does not start as root with it
+        return arguments;
     }
 
     // What xev printed so far.
@@ -221,17 +298,34 @@ protected:
         return events;
     }
 
-    QString terminalInput() const
+    // The text that the application holds now; nothing from zenity, which tells it when it ends, and
+    // from Chromium before its page is there.
+    std::optional<QString> shownSoFar()
     {
-        QFile file(received);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        switch (GetParam().application->shows) {
+        case Shows::qtField:
+            return qtField.text();
+        case Shows::pageTitle: {
+            static const QRegularExpression title(R"(^field:(\S*) - Chromium$)");
+            const QRegularExpressionMatch match = title.match(keyboard->activeWindowTitle());
+            if (!match.hasMatch())
+                return std::nullopt;
+            return QUrl::fromPercentEncoding(match.captured(1).toLatin1());
+        }
+        case Shows::terminalInput: {
+            QFile file(received);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        }
+        default:
+            return std::nullopt;
+        }
     }
 
     // What the application holds after all the pastes.
     QString finalText()
     {
-        if (GetParam().application->shows == Shows::terminalInput)
-            return terminalInput();
+        if (GetParam().application->shows != Shows::entryOnReturn)
+            return shownSoFar().value_or("(nothing)");
         keyboard->press(XK_Return);
         EXPECT_TRUE(QTest::qWaitFor([&] { return application.state() == QProcess::NotRunning; }, 10000));
         return QString::fromUtf8(application.readAllStandardOutput()).chopped(1); // its line break
@@ -243,6 +337,7 @@ protected:
     std::unique_ptr<TestKeyboard> keyboard;
     std::unique_ptr<X11PasteRig> rig;
     PasteTargetProcess target;
+    PasteTargetProcess qtField;
     QProcess application;
     QString events;
 };
@@ -258,9 +353,9 @@ TEST_P(PasteIntoApplications, theTextArrivesWholeAndTheSelectionsComeBack)
         SCOPED_TRACE(text.toStdString());
         rig->inserter.insertText(text);
         expected += text;
-        if (GetParam().application->shows == Shows::terminalInput) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return terminalInput() == expected; }, 5000))
-                << "the terminal got: " << terminalInput().toStdString();
+        if (GetParam().application->shows != Shows::entryOnReturn) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shownSoFar() == expected; }, 5000))
+                << "the application holds: " << shownSoFar().value_or("(nothing)").toStdString();
         }
         X11PasteRig::waitPastRestore();
         EXPECT_EQ(target.dump(), PasteTargetProcess::richItems());
@@ -269,16 +364,17 @@ TEST_P(PasteIntoApplications, theTextArrivesWholeAndTheSelectionsComeBack)
     }
     EXPECT_EQ(finalText(), expected);
     if (QString::fromLatin1(GetParam().layout->name) == "ru") {
-        EXPECT_FALSE(keyboard->hasKeyFor(XK_v)) << "the key code bound to V for the stroke is free again";
+        EXPECT_FALSE(keyboard->hasKeyFor(XK_v)) << "the group given to the V key for the stroke is gone again";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEveryLayout, PasteIntoApplications, testing::ValuesIn(everyCase()), caseName);
 
 // The key events of each shortcut as an application receives them: the non-modifier key means V (or
-// Insert) in the group that the event carries, whatever the user's layout, and the user's group is
-// active again afterwards. (xterm and GTK would read a Ctrl+V sent in the Russian group as Ctrl+V all
-// the same, but an application that reads the active group only would not.)
+// Insert) in the group that the event carries, whatever the user's layout; V is the key of the layout's
+// own V, or else the key at V's place on a US keyboard; and the user's group is active again afterwards.
+// (xterm and GTK would read a Ctrl+V sent in the Russian group as Ctrl+V all the same, but an
+// application that reads the active group only would not.)
 using KeyEvents = PasteIntoApplications;
 
 TEST_P(KeyEvents, eachShortcutIsItsKeysInTheGroupOfTheEvent)
@@ -295,20 +391,22 @@ TEST_P(KeyEvents, eachShortcutIsItsKeysInTheGroupOfTheEvent)
     };
     // "state 0x2004, keycode 55 (keysym 0x76, v)": the group is in bits 13 and 14 of the state.
     const QRegularExpression press(
-        R"(KeyPress event.*\n.*\n\s*state 0x([0-9a-f]+), keycode \d+ \(keysym 0x[0-9a-f]+, (\S+)\))");
+        R"(KeyPress event.*\n.*\n\s*state 0x([0-9a-f]+), keycode (\d+) \(keysym 0x[0-9a-f]+, (\S+)\))");
     for (const Shortcut& s : shortcuts) {
         SCOPED_TRACE(s.keys.join('+').toStdString());
         events.clear();
         ASSERT_TRUE(rig->keystrokes.sendPaste(s.shortcut));
         QStringList keys;
         int group = -1;
+        int code = 0;
         const bool arrived = QTest::qWaitFor(
             [&] {
                 keys.clear();
                 for (auto match = press.globalMatch(readEvents()); match.hasNext();) {
                     const QRegularExpressionMatch key = match.next();
-                    keys << key.captured(2);
+                    keys << key.captured(3);
                     group = (key.captured(1).toInt(nullptr, 16) >> 13) & 3;
+                    code = key.captured(2).toInt();
                 }
                 return keys.size() >= s.keys.size();
             },
@@ -317,9 +415,25 @@ TEST_P(KeyEvents, eachShortcutIsItsKeysInTheGroupOfTheEvent)
         EXPECT_EQ(keys, s.keys);
         if (s.shortcut != KeystrokeSender::Shortcut::shiftInsert) {
             EXPECT_EQ(group, GetParam().layout->groupWithV);
+            EXPECT_EQ(code, GetParam().layout->vKeyCode);
         }
         EXPECT_EQ(keyboard->lockedGroup(), 0) << "the user's group is active again";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEveryLayout, KeyEvents, testing::ValuesIn(xevOnEveryLayout()), caseName);
+
+// The group given to the V key is taken away after the stroke only while it is ours: a layout loaded
+// in the meantime (here Russian with Latin, which has V in that same place) keeps what it has.
+TEST(PasteKeyboardLayout, aLayoutLoadedWhileTheAddedGroupIsHeldKeepsItsOwnV)
+{
+    VUMO_REQUIRE_X11_TEST_DISPLAY();
+    TestKeyboard keyboard;
+    keyboard.setLayout({"-layout", "ru", "-variant", ""});
+    XTestKeystrokeSender keystrokes(x11TestDisplay().toLocal8Bit());
+    ASSERT_TRUE(keystrokes.sendPaste(KeystrokeSender::Shortcut::controlV));
+    ASSERT_TRUE(keyboard.hasKeyFor(XK_v));
+    keyboard.setLayout({"-layout", "ru,us", "-variant", ""});
+    QTest::qWait(XTestKeystrokeSender::addedGroupHoldMs + 100);
+    EXPECT_TRUE(keyboard.hasKeyFor(XK_v));
+}
