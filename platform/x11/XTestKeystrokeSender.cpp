@@ -41,8 +41,8 @@ std::optional<KeyCode> keyNamed(Display* display, XkbDescPtr keyboard, const cha
     return std::nullopt;
 }
 
-// Gives `code` this many groups: the ones it has keep their types and symbols, a new one is V (the
-// last if several). True when the server took it.
+// Gives `code` this many groups: those it has keep their types and symbols, one more is V. True when
+// the server took it.
 bool setGroupCount(Display* display, XkbDescPtr keyboard, KeyCode code, int groups)
 {
     const int had = XkbKeyNumGroups(keyboard, code);
@@ -63,19 +63,29 @@ bool setGroupCount(Display* display, XkbDescPtr keyboard, KeyCode code, int grou
     return XkbChangeMap(display, keyboard, &changes);
 }
 
+// Whether `group` is the last of `code`, gives V there and is on no other key: one that a layout loaded
+// since has brought (Russian with Latin has V in that very place) is on all of its keys.
+bool isOnlyGroupWithV(XkbDescPtr keyboard, KeyCode code, int group)
+{
+    if (XkbKeyNumGroups(keyboard, code) != group + 1 || XkbKeySymEntry(keyboard, code, 0, group) != XK_v)
+        return false;
+    for (int other = keyboard->min_key_code; other <= keyboard->max_key_code; ++other) {
+        if (other != code && XkbKeyNumGroups(keyboard, other) > group)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 XTestKeystrokeSender::XTestKeystrokeSender(const QByteArray& displayName)
 {
     m_display = XOpenDisplay(displayName.isEmpty() ? nullptr : displayName.constData());
-    int opcode = 0, event = 0, error = 0, major = 0, minor = 0;
+    int event = 0, error = 0, major = 0, minor = 0;
     if (m_display && !XTestQueryExtension(m_display, &event, &error, &major, &minor)) {
         XCloseDisplay(m_display);
         m_display = nullptr;
     }
-    // A new layout takes the added group away with the old key map: told apart from our own changes.
-    if (m_display && XkbQueryExtension(m_display, &opcode, &m_xkbEvent, &error, &major, &minor))
-        XkbSelectEvents(m_display, XkbUseCoreKbd, XkbNewKeyboardNotifyMask, XkbNewKeyboardNotifyMask);
     m_removeAddedGroup.setSingleShot(true);
     m_removeAddedGroup.setInterval(addedGroupHoldMs);
     QObject::connect(&m_removeAddedGroup, &QTimer::timeout, &m_removeAddedGroup, [this] { removeAddedGroup(); });
@@ -97,8 +107,10 @@ bool XTestKeystrokeSender::sendPaste(Shortcut shortcut)
     // By keysym, so that the stroke means V (or Insert) in whatever layout is active, not a key position.
     const bool insert = shortcut == Shortcut::shiftInsert;
     std::optional<Key> key = findKey(insert ? XK_Insert : XK_v);
-    if (!insert && (!key || key == m_addedGroup))
-        key = addGroupWithV(); // or keeps the one added by a stroke moments ago for longer
+    if (!insert && !key)
+        key = addGroupWithV();
+    if (key && key == m_addedGroup)
+        m_removeAddedGroup.start(); // taken away once the strokes stop coming
     std::vector<KeyCode> modifiers;
     if (!insert)
         modifiers.push_back(XKeysymToKeycode(m_display, XK_Control_L));
@@ -156,30 +168,25 @@ std::optional<XTestKeystrokeSender::Key> XTestKeystrokeSender::findKey(unsigned 
 
 std::optional<XTestKeystrokeSender::Key> XTestKeystrokeSender::addGroupWithV()
 {
-    if (!m_addedGroup) {
-        const Keyboard keyboard = keySymbolsOf(m_display);
-        const std::optional<KeyCode> code = keyboard ? keyNamed(m_display, keyboard.get(), vKeyName) : std::nullopt;
-        if (!code)
-            return std::nullopt;
-        const int groups = XkbKeyNumGroups(keyboard.get(), *code);
-        if (groups >= XkbNumKbdGroups || !setGroupCount(m_display, keyboard.get(), *code, groups + 1))
-            return std::nullopt;
-        m_addedGroup = Key{*code, groups};
-    }
-    m_removeAddedGroup.start();
+    const Keyboard keyboard = keySymbolsOf(m_display);
+    const std::optional<KeyCode> code = keyboard ? keyNamed(m_display, keyboard.get(), vKeyName) : std::nullopt;
+    if (!code)
+        return std::nullopt;
+    const int groups = XkbKeyNumGroups(keyboard.get(), *code);
+    if (groups >= XkbNumKbdGroups || !setGroupCount(m_display, keyboard.get(), *code, groups + 1))
+        return std::nullopt;
+    m_addedGroup = Key{*code, groups};
     return m_addedGroup;
 }
 
 void XTestKeystrokeSender::removeAddedGroup()
 {
     m_removeAddedGroup.stop();
-    followKeyboardMapping(); // forgets the group if a layout loaded meanwhile has taken it away
     if (!m_addedGroup)
         return;
     const Key added = *std::exchange(m_addedGroup, std::nullopt);
     const Keyboard keyboard = keySymbolsOf(m_display);
-    if (keyboard && XkbKeyNumGroups(keyboard.get(), added.code) == *added.group + 1
-        && XkbKeySymEntry(keyboard.get(), added.code, 0, *added.group) == XK_v) {
+    if (keyboard && isOnlyGroupWithV(keyboard.get(), added.code, *added.group)) {
         setGroupCount(m_display, keyboard.get(), added.code, *added.group);
         XFlush(m_display);
     }
@@ -193,8 +200,6 @@ void XTestKeystrokeSender::followKeyboardMapping()
         XNextEvent(m_display, &event);
         if (event.type == MappingNotify)
             XRefreshKeyboardMapping(&event.xmapping);
-        else if (event.type == m_xkbEvent && reinterpret_cast<XkbEvent&>(event).any.xkb_type == XkbNewKeyboardNotify)
-            m_addedGroup.reset();
     }
 }
 

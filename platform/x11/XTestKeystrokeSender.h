@@ -60,7 +60,6 @@ private:
     void releaseHeldModifiers();
 
     _XDisplay* m_display = nullptr;
-    int m_xkbEvent = -1; // the XKB extension's event code
     std::optional<Key> m_addedGroup; // the key and group given V until m_removeAddedGroup fires
     QTimer m_removeAddedGroup;
 };

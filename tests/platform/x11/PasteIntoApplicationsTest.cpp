@@ -154,9 +154,9 @@ public:
     QString activeWindowTitle() const
     {
         const QByteArray active = property(DefaultRootWindow(m_display), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-        if (active.size() != sizeof(long))
+        if (active.size() != sizeof(Window))
             return {};
-        const Window window = *reinterpret_cast<const long*>(active.constData());
+        const Window window = *reinterpret_cast<const Window*>(active.constData());
         return QString::fromUtf8(property(window, "_NET_WM_NAME", XInternAtom(m_display, "UTF8_STRING", False)));
     }
     void press(KeySym keysym)
@@ -271,8 +271,11 @@ protected:
 <input id="field" autofocus>
 <script>
 const field = document.getElementById("field");
-const show = () => { document.title = "field:" + encodeURIComponent(field.value); };
+const show = () => {
+  document.title = (document.hasFocus() ? "field:" : "unfocused:") + encodeURIComponent(field.value);
+};
 field.addEventListener("input", show);
+window.addEventListener("focus", show);
 window.addEventListener("load", () => { field.focus(); show(); });
 </script>
 )");
