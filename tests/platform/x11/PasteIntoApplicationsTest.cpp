@@ -19,6 +19,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -256,9 +258,26 @@ protected:
         if (app.shows == Shows::pageTitle) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return shownSoFar().has_value(); }, 30000))
                 << "the page did not load: " << keyboard->activeWindowTitle().toStdString();
+            // A fresh Chromium drops the key strokes of its first moments with the focus (seen on a busy
+            // machine): spaces are typed until one arrives, then taken back.
+            ASSERT_TRUE(pressUntil(XK_space, [&] { return !shownSoFar().value_or("").isEmpty(); }))
+                << "no key arrives: " << keyboard->activeWindowTitle().toStdString();
+            ASSERT_TRUE(pressUntil(XK_BackSpace, [&] { return shownSoFar() == ""; }))
+                << "the spaces stay: " << keyboard->activeWindowTitle().toStdString();
         } else if (app.shows == Shows::terminalInput) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(received); }, 20000));
         }
+    }
+
+    // Presses the key every half second until `done`.
+    bool pressUntil(KeySym key, const std::function<bool()>& done)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                keyboard->press(key);
+                return QTest::qWaitFor(done, 500);
+            },
+            20000);
     }
 
     // A window of its own on a page whose title tells the value of its focused field.
