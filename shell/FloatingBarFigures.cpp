@@ -129,12 +129,12 @@ QList<FloatingBarFigures::Shape> FloatingBarFigures::visibleShapes(const QSizeF&
         if (hover > 0)
             rect.adjust(-shadow, -shadow, shadow, shadow);
         rect = scaledAbout(rect, centre, idleScale(progress));
-        shapes.append({rect, rect.height() / 2});
+        shapes.append({rect, rect.height() / 2, hover > 0 ? Part::idleFrame : Part::pill});
     }
     if (activeOpacity(progress) > visibleOpacity) {
         const QRectF capsule = activeLayout(panel).capsule.adjusted(-shadow, -shadow, shadow, shadow);
         const QRectF rect = scaledAbout(capsule, centre, activeScale(progress));
-        shapes.append({rect, rect.height() / 2});
+        shapes.append({rect, rect.height() / 2, Part::capsule});
     }
     return shapes;
 }
@@ -142,10 +142,14 @@ QList<FloatingBarFigures::Shape> FloatingBarFigures::visibleShapes(const QSizeF&
 QRegion FloatingBarFigures::maskRegion(const QList<Shape>& shapes)
 {
     QRegion region;
-    for (const Shape& shape : shapes) {
-        QPainterPath path;
-        path.addRoundedRect(shape.rect.adjusted(-1, -1, 1, 1), shape.radius + 1, shape.radius + 1);
-        region += QRegion(path.toFillPolygon().toPolygon());
-    }
+    for (const Shape& shape : shapes)
+        region += maskRegion(shape);
     return region;
+}
+
+QRegion FloatingBarFigures::maskRegion(const Shape& shape)
+{
+    QPainterPath path;
+    path.addRoundedRect(shape.rect.adjusted(-1, -1, 1, 1), shape.radius + 1, shape.radius + 1);
+    return QRegion(path.toFillPolygon().toPolygon());
 }

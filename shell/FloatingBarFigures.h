@@ -57,10 +57,12 @@ public:
     };
     static ActiveLayout activeLayout(const QSizeF& panel);
 
+    enum class Part { pill, idleFrame, capsule }; // what fills a shape where no compositor blends
     struct Shape
     {
         QRectF rect;
         double radius;
+        Part part = Part::capsule;
     };
     // What is drawn, as rounded rectangles. With a compositor the idle view's whole frame counts (its
     // padding is transparent but takes the pointer, so the hover can begin) and shadows are drawn
@@ -71,4 +73,5 @@ public:
     static constexpr double shadowMargin = 6;
     // The shapes as a window mask, one pixel larger all round for the anti-aliased edge.
     static QRegion maskRegion(const QList<Shape>& shapes);
+    static QRegion maskRegion(const Shape& shape);
 };

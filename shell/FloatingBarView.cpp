@@ -154,14 +154,17 @@ void FloatingBarView::followLevels(const QList<double>& levels)
 
 void FloatingBarView::updateVisibleRegion()
 {
-    const QRegion region = FloatingBarFigures::maskRegion(
-        FloatingBarFigures::visibleShapes(size(), hintSize(), m_hover.value(), m_switch.value(), m_composited));
-    update();
-    if (region == m_visibleRegion)
-        return;
-    m_visibleRegion = region;
-    setMask(region);
-    emit visibleRegionChanged(region);
+    m_visibleShapes
+        = FloatingBarFigures::visibleShapes(size(), hintSize(), m_hover.value(), m_switch.value(), m_composited);
+    const QRegion region = FloatingBarFigures::maskRegion(m_visibleShapes);
+    m_pendingUpdate = rect();
+    if (region != m_visibleRegion) {
+        m_visibleRegion = region;
+        m_maskChanged = true;
+        emit visibleRegionChanged(region);
+    }
+    if (!m_clock.isInFrame())
+        paintFrame();
 }
 
 void FloatingBarView::updateMeter()
@@ -187,6 +190,10 @@ void FloatingBarView::updatePart(const QRect& part)
 void FloatingBarView::paintFrame()
 {
     // Painting in the clock's own turn of the loop, not in a posted one, halves the wake-ups per frame.
+    // Without a compositor the pixels a new shape takes show black until painted: the shape goes to the
+    // X server just before the picture, in the same flush.
+    if (std::exchange(m_maskChanged, false))
+        setMask(m_visibleRegion);
     if (m_pendingUpdate.isEmpty())
         return;
     if (isVisible())
@@ -260,12 +267,25 @@ void FloatingBarView::mouseReleaseEvent(QMouseEvent* event)
 void FloatingBarView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!m_composited)
+        paintOpaqueShapes(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     const double progress = m_switch.value();
     paintSwitchSide(painter, rect(), FloatingBarFigures::idleOpacity(progress), FloatingBarFigures::idleScale(progress),
                     [&] { paintIdle(painter); });
     paintSwitchSide(painter, rect(), FloatingBarFigures::activeOpacity(progress),
                     FloatingBarFigures::activeScale(progress), [&] { paintActive(painter); });
+}
+
+void FloatingBarView::paintOpaqueShapes(QPainter& painter)
+{
+    // Where nothing blends, a pixel left transparent or half painted shows black: every pixel of the mask
+    // is filled opaque first, and the fading and the anti-aliased edges are drawn over that.
+    for (const FloatingBarFigures::Shape& shape : m_visibleShapes) {
+        painter.setClipRegion(FloatingBarFigures::maskRegion(shape));
+        painter.fillRect(rect(), shape.part == FloatingBarFigures::Part::pill ? pillColour : materialOpaque);
+    }
+    painter.setClipping(false);
 }
 
 void FloatingBarView::paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy,

@@ -18,7 +18,8 @@ class AudioLevelProvider;
 // while recording or transcribing, the dark capsule with the application badge, cancel, ten level
 // dots and stop. It follows the manager's published state by itself and draws in its own dark colours
 // (none of the palette). Its mask is always the visible shape, so as a window (the floating panel) the
-// pointer reaches what lies below everywhere else. Main thread.
+// pointer reaches what lies below everywhere else; a new mask goes out with the frame painted for it.
+// Main thread.
 class FloatingBarView final : public QWidget
 {
     Q_OBJECT
@@ -70,6 +71,7 @@ private:
     void updateStopButton();
     void updatePart(const QRect& part);
     void paintFrame();
+    void paintOpaqueShapes(QPainter& painter);
     const QPixmap& activeBackground();
     Target targetAt(const QPointF& point) const;
     void paintIdle(QPainter& painter);
@@ -90,6 +92,8 @@ private:
     std::array<std::unique_ptr<Tween>, FloatingBarFigures::dotCount> m_shimmer;
     Target m_pressed = Target::none;
     QRegion m_visibleRegion;
+    QList<FloatingBarFigures::Shape> m_visibleShapes;
+    bool m_maskChanged = false; // set with the next paint, so shape and picture change together
     QString m_badge;
     QRect m_meterRect;
     QRect m_stopRect;

@@ -5,8 +5,13 @@
 #include "tests/support/Screenshot.h"
 
 #include <QSignalSpy>
+#include <QTimer>
+
+#include <algorithm>
 
 #include "tests/shell/PanelX11Fixture.h"
+
+#include <X11/Xutil.h>
 
 namespace {
 using State = RecordingManager::State;
@@ -102,4 +107,78 @@ TEST(X11Compositor, activeWhileTheCompositingSelectionHasAnOwner)
     XSync(display, False);
     EXPECT_FALSE(compositor.isActive());
     XCloseDisplay(display);
+}
+
+namespace {
+
+// The pixels of an area of the screen that show black (no channel above 15) as the display shows them,
+// grabbed on a connection of its own every few milliseconds; the most of any one grab is kept.
+class BlackWatch
+{
+public:
+    BlackWatch(const QString& display, const QRect& area)
+        : m_display(XOpenDisplay(display.toLocal8Bit().constData()))
+        , m_area(area)
+    {
+        m_timer.setInterval(2);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_most = std::max(m_most, blackNow()); });
+    }
+    ~BlackWatch() { XCloseDisplay(m_display); }
+    int blackNow() const
+    {
+        XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), m_area.x(), m_area.y(),
+                                  unsigned(m_area.width()), unsigned(m_area.height()), AllPlanes, ZPixmap);
+        if (!image)
+            return -1;
+        int black = 0;
+        for (int y = 0; y < m_area.height(); ++y)
+            for (int x = 0; x < m_area.width(); ++x) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                black += ((pixel >> 16) & 0xff) < 16 && ((pixel >> 8) & 0xff) < 16 && (pixel & 0xff) < 16;
+            }
+        XDestroyImage(image);
+        return black;
+    }
+    void start()
+    {
+        m_most = 0;
+        m_timer.start();
+    }
+    int most()
+    {
+        m_timer.stop();
+        return m_most;
+    }
+
+private:
+    Display* m_display;
+    QRect m_area;
+    QTimer m_timer;
+    int m_most = 0;
+};
+
+} // namespace
+
+// Without a compositor the window's shape and its painting change together: as the panel grows for a
+// recording and shrinks back, no grab shows a black pixel (an unpainted rectangle, a side fading through
+// black, the rim of the mask).
+TEST_F(PanelX11Test, withoutACompositorTheSwitchNeverShowsBlack)
+{
+    const QRect largest = PanelPlacement::frame(RecordingOverlayController::activeSize, available());
+    ASSERT_TRUE(target.start(display, largest.adjusted(-100, -80, 100, 0)));
+    ASSERT_TRUE(showPanel());
+    pause(300);
+    BlackWatch watch(display, largest);
+    EXPECT_EQ(watch.blackNow(), 0);
+    watch.start();
+    rig.manager.startRecording();
+    ASSERT_TRUE(waitForPanelSize(RecordingOverlayController::activeSize));
+    pause(600);
+    EXPECT_EQ(watch.most(), 0) << "growing";
+    saveScreenGrab(around(panelFrame()), "panel-grown-without-compositor");
+    watch.start();
+    rig.manager.cancelRecording();
+    ASSERT_TRUE(waitForPanelSize(RecordingOverlayController::idleSize));
+    pause(600);
+    EXPECT_EQ(watch.most(), 0) << "shrinking";
 }
