@@ -1,28 +1,43 @@
 // The real `vumo` as a user runs it, with no window open (a window it opens at launch is closed first):
-// its memory 5 s after the start, its idle cost over a minute, and the time from exec to the "Ready"
-// line (median of 10 starts). Needs an X display
+// its memory 5 s after the start, its idle cost over a minute; its CPU and wake-ups per thread while it
+// records (Ctrl+Shift+A, the audio server's microphone, the floating panel shown); its memory after that
+// dictation (answered by a loopback stand-in of the service) and after the main window has shown every
+// page and closed; and the time from exec to the "Ready" line (median of 10 starts). Needs an X display
 // ($VUMO_TEST_DISPLAY or $DISPLAY), best with a tray host, the audio server and an unlocked keyring:
-//   bash scripts/with-services.sh build/bench/vumo_program_bench [--idle-seconds N] [--starts N]
+//   bash scripts/with-services.sh build/bench/vumo_program_bench [--idle-seconds N] [--record-seconds N]
+//       [--starts N]
 
 #include "bench/BenchDisplay.h"
+#include "tests/support/StandInService.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 const QByteArray readyLine = "🎙️ [Vumo Mac] Ready — hold Fn (push-to-talk) or double-tap Fn (hands-free)";
+const QByteArray recordingStartedLine = "🎙️ [Flow] Recording started";
+const QByteArray dictationEndedLines[] = {"🎙️ [Flow] ✅ Text inserted", "🎙️ [Flow] ❌ EXIT"};
+// The main window's sidebar rows, their centres in logical pixels from the window's top or bottom.
+constexpr int firstRowCentre = 77;
+constexpr int rowPitch = 33;
+constexpr int accountRowFromBottom = 79;
+constexpr int settingsRowFromBottom = 46;
+
+QString serviceUrl = QStringLiteral("http://127.0.0.1:9");
 
 QProcessEnvironment environmentFor(const QTemporaryDir& dir)
 {
@@ -36,27 +51,38 @@ QProcessEnvironment environmentFor(const QTemporaryDir& dir)
     QDir().mkpath(dir.filePath("runtime"));
     QFile::setPermissions(dir.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
-    environment.insert("VUMO_SERVICE_URL", "http://127.0.0.1:9");
+    environment.insert("VUMO_SERVICE_URL", serviceUrl);
     return environment;
 }
 
+// Reads the program's output until it holds one of `lines` after `from`; the output's length then, or -1.
+qsizetype waitForLine(QProcess& process, QByteArray& output, std::initializer_list<QByteArray> lines,
+                      qsizetype from = 0, int ms = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms && process.state() != QProcess::NotRunning) {
+        for (const QByteArray& line : lines)
+            if (output.indexOf(line, from) >= 0)
+                return output.size();
+        process.waitForReadyRead(50);
+        output += process.readAllStandardOutput();
+    }
+    return -1;
+}
+
 // Starts the program and returns the milliseconds from exec to its "Ready" line, or -1.
-double startAndWaitForReady(QProcess& process, const QTemporaryDir& dir)
+double startAndWaitForReady(QProcess& process, const QTemporaryDir& dir, QByteArray& output)
 {
     process.setProcessEnvironment(environmentFor(dir));
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardErrorFile(QProcess::nullDevice());
-    QByteArray output;
     QElapsedTimer timer;
     timer.start();
     process.start(QStringLiteral(VUMO_PROGRAM), {});
-    while (timer.elapsed() < 20000 && process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(50);
-        output += process.readAllStandardOutput();
-        if (output.contains(readyLine))
-            return double(timer.nsecsElapsed()) / 1e6;
-    }
-    return -1;
+    if (waitForLine(process, output, {readyLine}) < 0)
+        return -1;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 QString xdotool(const QStringList& arguments)
@@ -71,6 +97,19 @@ QString xdotool(const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+QSize windowSize(const QString& id)
+{
+    const QString geometry = xdotool({"getwindowgeometry", "--shell", id});
+    return {geometry.section("WIDTH=", 1).section('\n', 0, 0).toInt(),
+            geometry.section("HEIGHT=", 1).section('\n', 0, 0).toInt()};
+}
+
+// A window the user opens and closes, not the tray icon or the floating panel.
+bool isWindowOfItsOwn(const QSize& size)
+{
+    return size.width() > 300 && size.height() > 150;
+}
+
 // Closes the program's windows as a user would (Alt+F4 through the window manager): the onboarding
 // window and its guidance open at launch where no keyboard can be read. The tray icon and the floating
 // panel are no windows of that kind and stay.
@@ -80,10 +119,7 @@ void closeWindows(qint64 pid)
         bool closed = false;
         const QString ids = xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", "."});
         for (const QString& id : ids.split('\n', Qt::SkipEmptyParts)) {
-            const QString geometry = xdotool({"getwindowgeometry", "--shell", id});
-            const int width = geometry.section("WIDTH=", 1).section('\n', 0, 0).toInt();
-            const int height = geometry.section("HEIGHT=", 1).section('\n', 0, 0).toInt();
-            if (width <= 300 || height <= 150)
+            if (!isWindowOfItsOwn(windowSize(id)))
                 continue;
             xdotool({"windowactivate", "--sync", id, "key", "--clearmodifiers", "alt+F4"});
             closed = true;
@@ -115,65 +151,129 @@ qint64 statusField(const QString& path, const QByteArray& field)
     return -1;
 }
 
-struct ThreadCount
+struct ThreadFigures
 {
     QString name;
-    qint64 switches;
+    qint64 switches = 0; // each is a wake-up of the thread
+    qint64 cpuNs = 0;
 };
 
-// Context switches per thread (each is a wake-up of that thread), keyed by thread id.
-std::map<QString, ThreadCount> switchesByThread(qint64 pid)
+// Every thread's name, context switches and time on a CPU (from schedstat, in nanoseconds), by thread id.
+std::map<QString, ThreadFigures> threadFigures(qint64 pid)
 {
-    std::map<QString, ThreadCount> threads;
+    std::map<QString, ThreadFigures> threads;
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        const QString status = tasks + '/' + tid + QStringLiteral("/status");
-        QFile comm(tasks + '/' + tid + QStringLiteral("/comm"));
-        comm.open(QIODevice::ReadOnly);
+        const QString folder = tasks + '/' + tid + '/';
+        const QString status = folder + QStringLiteral("status");
+        QFile comm(folder + QStringLiteral("comm"));
+        QFile schedstat(folder + QStringLiteral("schedstat"));
+        if (!comm.open(QIODevice::ReadOnly) || !schedstat.open(QIODevice::ReadOnly))
+            continue; // the thread ended meanwhile
         threads[tid] = {QString::fromUtf8(comm.readAll().trimmed()),
-                        statusField(status, "voluntary_ctxt_switches") + statusField(status, "nonvoluntary_ctxt_switches")};
+                        statusField(status, "voluntary_ctxt_switches") + statusField(status, "nonvoluntary_ctxt_switches"),
+                        schedstat.readAll().split(' ').value(0).toLongLong()};
     }
     return threads;
 }
 
-// utime + stime of the whole process, in clock ticks.
-qint64 cpuTicks(qint64 pid)
+// Sleeps `seconds` and prints each thread's CPU and wake-ups per second meanwhile, and the whole
+// process's. A thread that ended meanwhile is not counted.
+void reportThreads(qint64 pid, int seconds)
 {
-    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray stat = file.readAll();
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.value(11).toLongLong() + fields.value(12).toLongLong(); // fields 14 and 15 of the file
+    const auto before = threadFigures(pid);
+    QThread::sleep(seconds);
+    const auto after = threadFigures(pid);
+    struct
+    {
+        double cpuMsPerSecond = 0;
+        double wakeupsPerSecond = 0;
+    } total;
+    for (const auto& [tid, thread] : after) {
+        const auto earlier = before.find(tid);
+        const ThreadFigures start = earlier == before.end() ? ThreadFigures{} : earlier->second;
+        const double cpu = double(thread.cpuNs - start.cpuNs) / 1e6 / seconds;
+        const double wakeups = double(thread.switches - start.switches) / seconds;
+        total.cpuMsPerSecond += cpu;
+        total.wakeupsPerSecond += wakeups;
+        if (cpu >= 0.01 || wakeups >= 0.01) // the many threads that sleep throughout are left out
+            std::printf("  thread %-16s %7.2f ms/s CPU %8.2f wake-ups/s\n", qPrintable(thread.name), cpu, wakeups);
+    }
+    std::printf("  all threads             %7.2f ms/s CPU %8.2f wake-ups/s\n", total.cpuMsPerSecond,
+                total.wakeupsPerSecond);
 }
 
-void reportMemory(qint64 pid)
+double rssMb(qint64 pid)
 {
-    const qint64 rss = statusField(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS");
-    const qint64 pss = statusField(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss");
-    std::printf("memory 5 s after start, no window: RSS %.1f MB, PSS %.1f MB (goal: RSS under 40 MB)\n",
-                double(rss) / 1024.0, double(pss) / 1024.0);
+    return double(statusField(QStringLiteral("/proc/%1/status").arg(pid), "VmRSS")) / 1024.0;
+}
+
+void reportMemory(const char* when, qint64 pid, const char* goal)
+{
+    const double pss = double(statusField(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss")) / 1024.0;
+    std::printf("memory %s: RSS %.1f MB, PSS %.1f MB (goal: RSS %s)\n", when, rssMb(pid), pss, goal);
 }
 
 void reportIdle(qint64 pid, int seconds)
 {
-    const qint64 ticksBefore = cpuTicks(pid);
-    const auto before = switchesByThread(pid);
-    QThread::sleep(seconds);
-    const qint64 ticks = cpuTicks(pid) - ticksBefore;
-    const auto after = switchesByThread(pid);
-    const double cpuSeconds = double(ticks) / double(::sysconf(_SC_CLK_TCK));
-    qint64 total = 0;
-    std::printf("idle over %d s, no window, no recording: CPU %.3f %% (%.2f s of CPU; goal under 0.1 %%)\n", seconds,
-                100.0 * cpuSeconds / seconds, cpuSeconds);
-    for (const auto& [tid, thread] : after) {
-        const auto earlier = before.find(tid);
-        const qint64 wakeups = thread.switches - (earlier == before.end() ? 0 : earlier->second.switches);
-        total += wakeups;
-        std::printf("  thread %-16s %6lld wake-ups (%.2f/s)\n", qPrintable(thread.name), static_cast<long long>(wakeups),
-                    double(wakeups) / seconds);
+    std::printf("idle over %d s, no window, no recording (goal: all threads under 1 ms/s, i.e. 0.1 %%):\n", seconds);
+    reportThreads(pid, seconds);
+}
+
+// Ctrl+Shift+A starts a hands-free recording; the panel grows and the meter follows the microphone for
+// `seconds`; Ctrl+Shift+A again stops it, and the dictation runs to its end.
+bool reportRecording(QProcess& process, QByteArray& output, int seconds)
+{
+    qsizetype from = output.size();
+    xdotool({"key", "--clearmodifiers", "ctrl+shift+a"});
+    from = waitForLine(process, output, {recordingStartedLine}, from, 5000);
+    if (from < 0) {
+        std::printf("recording: it never started (is Ctrl+Shift+A grabbed, is there a microphone?)\n");
+        return false;
     }
-    std::printf("  all threads      %6lld wake-ups (%.2f/s)\n", static_cast<long long>(total), double(total) / seconds);
+    QThread::msleep(700); // the panel has grown
+    std::printf("recording for %d s, floating panel shown (goal: all threads under 15 ms/s):\n", seconds);
+    reportThreads(process.processId(), seconds);
+    xdotool({"key", "--clearmodifiers", "ctrl+shift+a"});
+    if (waitForLine(process, output, {dictationEndedLines[0], dictationEndedLines[1]}, from, 15000) < 0) {
+        std::printf("recording: the dictation never ended\n");
+        return false;
+    }
+    return true;
+}
+
+// A plain second start brings the main window up; each sidebar row is clicked in turn (the window's
+// layout is fixed: rows below the logo, Account and Settings at the bottom), then the window is closed.
+bool showEveryPage(const QTemporaryDir& dir, qint64 pid)
+{
+    QProcess second;
+    second.setProcessEnvironment(environmentFor(dir));
+    second.start(QStringLiteral(VUMO_PROGRAM), {});
+    second.waitForFinished(10000);
+    QString window;
+    for (int attempt = 0; attempt < 50 && window.isEmpty(); ++attempt) {
+        QThread::msleep(100);
+        for (const QString& id :
+             xdotool({"search", "--onlyvisible", "--pid", QString::number(pid), "--name", "^Vumo$"}).split('\n'))
+            if (isWindowOfItsOwn(windowSize(id)))
+                window = id; // not the floating panel, also named so
+    }
+    if (window.isEmpty()) {
+        std::printf("main window: it never opened\n");
+        return false;
+    }
+    const int height = windowSize(window).height();
+    QList<int> rows;
+    for (int i = 1; i < 5; ++i) // Home is shown first
+        rows.append(firstRowCentre + i * rowPitch);
+    rows.append(height - accountRowFromBottom);
+    rows.append(height - settingsRowFromBottom);
+    for (int y : rows) {
+        xdotool({"mousemove", "--window", window, "60", QString::number(y), "click", "1"});
+        QThread::msleep(400);
+    }
+    closeWindows(pid);
+    return true;
 }
 
 void reportStartup(int starts)
@@ -182,7 +282,8 @@ void reportStartup(int starts)
     for (int i = 0; i < starts; ++i) {
         QTemporaryDir dir;
         QProcess process;
-        const double ms = startAndWaitForReady(process, dir);
+        QByteArray output;
+        const double ms = startAndWaitForReady(process, dir, output);
         stop(process);
         if (ms >= 0)
             times.push_back(ms);
@@ -213,17 +314,35 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    StandInService service;
+    StandInService::Answer transcription;
+    transcription.body = R"({"text":"hei, dette er en test","detectedLanguage":"no"})";
+    service.script("POST", "/api/transcribe", transcription);
+    serviceUrl = service.baseUrl();
+
     QTemporaryDir dir;
     QProcess process;
-    const double ready = startAndWaitForReady(process, dir);
+    QByteArray output;
+    const double ready = startAndWaitForReady(process, dir, output);
     if (ready < 0) {
         std::printf("the program never said it was ready\n");
         return 1;
     }
-    closeWindows(process.processId());
+    const qint64 pid = process.processId();
+    closeWindows(pid);
     QThread::sleep(5);
-    reportMemory(process.processId());
-    reportIdle(process.processId(), option(arguments, QStringLiteral("--idle-seconds"), 60));
+    const double rest = rssMb(pid);
+    reportMemory("5 s after start, no window", pid, "under 40 MB");
+    reportIdle(pid, option(arguments, QStringLiteral("--idle-seconds"), 60));
+    if (showEveryPage(dir, pid)) {
+        QThread::sleep(3);
+        const QByteArray goal = "within 1 MB of " + QByteArray::number(rest, 'f', 1) + " MB, its rest";
+        reportMemory("after the main window showed every page and closed", pid, goal.constData());
+    }
+    if (reportRecording(process, output, option(arguments, QStringLiteral("--record-seconds"), 10))) {
+        QThread::sleep(3);
+        reportMemory("3 s after a dictation", pid, "under 40 MB");
+    }
     stop(process);
 
     reportStartup(option(arguments, QStringLiteral("--starts"), 10));
