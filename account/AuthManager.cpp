@@ -4,6 +4,7 @@
 #include "engine/ServiceEndpoint.h"
 #include "engine/ServiceRequest.h"
 #include "engine/Settings.h"
+#include "engine/UpperCaseUuid.h"
 #include "platform/SecretStore.h"
 
 #include <QJsonDocument>
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QStringDecoder>
 #include <QUrlQuery>
-#include <QUuid>
 
 namespace {
 
@@ -337,7 +337,7 @@ void AuthManager::signInWithApple()
         setExchanging(false); // a replaced attempt may have been exchanging
         setAuthError(std::nullopt);
     });
-    m_pendingOAuthState = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    m_pendingOAuthState = newUpperCaseUuid();
     const QUrl url = authorizationURL(*m_pendingOAuthState);
     if (!url.isValid())
         return logAndEndAttempt(attempt, QStringLiteral("Failed to build Apple OAuth URL"), std::nullopt);

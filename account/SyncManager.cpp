@@ -6,11 +6,11 @@
 #include "engine/ServiceEndpoint.h"
 #include "engine/ServiceRequest.h"
 #include "engine/Settings.h"
+#include "engine/UpperCaseUuid.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QThread>
-#include <QUuid>
 #include <QtNumeric>
 
 #include <algorithm>
@@ -27,7 +27,7 @@ QString number(qint64 value)
 
 QString newSnippetId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return newUpperCaseUuid();
 }
 
 // The value as a signed 64-bit integer; nullopt for anything else (text, a fraction, beyond 64 bits).

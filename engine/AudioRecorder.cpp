@@ -1,11 +1,11 @@
 #include "engine/AudioRecorder.h"
 
 #include "engine/Log.h"
+#include "engine/UpperCaseUuid.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -36,7 +36,7 @@ const QString recordingSuffix = QStringLiteral(".wav");
 
 QString newRecordingName()
 {
-    return recordingPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + recordingSuffix;
+    return recordingPrefix + newUpperCaseUuid() + recordingSuffix;
 }
 
 // Exactly the names newRecordingName() makes.

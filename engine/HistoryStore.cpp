@@ -2,12 +2,12 @@
 
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/UpperCaseUuid.h"
 #include "platform/Defaults.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QUuid>
 
 #include <cmath>
 
@@ -87,7 +87,7 @@ std::optional<QDateTime> HistoryStore::firstUseDate() const
 void HistoryStore::add(const QString& text, std::optional<double> durationSeconds)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    Entry entry{QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), text, now, durationSeconds};
+    Entry entry{newUpperCaseUuid(), text, now, durationSeconds};
     if (!m_settings.store().contains(firstUseDateKey))
         m_settings.setFirstUseDate(now);
 

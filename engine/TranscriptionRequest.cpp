@@ -1,9 +1,10 @@
 #include "engine/TranscriptionRequest.h"
 
+#include "engine/UpperCaseUuid.h"
+
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QUuid>
 
 namespace TranscriptionRequest {
 
@@ -22,7 +23,7 @@ void appendField(QByteArray& body, const QByteArray& boundary, const char* name,
 
 QByteArray newBoundary()
 {
-    return "Boundary-" + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toLatin1();
+    return "Boundary-" + newUpperCaseUuid().toLatin1();
 }
 
 QString extensionOf(const QString& fileName)

@@ -9,6 +9,7 @@
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
 #include "ui/PlainButton.h"
+#include "ui/RoundedPanel.h"
 #include "ui/Spinner.h"
 
 #include <QEvent>
@@ -23,63 +24,29 @@ namespace {
 const QString fallbackName = QStringLiteral("Vumo User");
 const QColor signOutRed = PageParts::faded(Palette::error(), 0.8);
 
-// A filled circle with its content centred on it: the avatars.
-class Disc final : public QWidget
+// A filled circle with `content` centred on it: the avatars.
+QWidget* disc(int side, QColor fill, QWidget* content)
 {
-public:
-    Disc(int side, QColor fill, QWidget* content)
-        : m_fill(fill)
-    {
-        setFixedSize(side, side);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content, 0, Qt::AlignCenter);
-    }
+    auto* disc = new RoundedPanel({std::move(fill)});
+    disc->setFixedSize(side, side);
+    PageParts::verticalStack(disc, 0)->addWidget(content, 0, Qt::AlignCenter);
+    return disc;
+}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_fill);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_fill;
-};
-
-// A plain button drawn as its own content on a shape: a capsule (radius < 0) or a rounded rectangle,
-// optionally outlined. Disabled, it fades as a whole.
+// A plain button drawn as its own content on a shape: a capsule (radius RoundedPanel::capsule) or a
+// rounded rectangle, optionally outlined. Disabled, it fades as a whole.
 class ShapedButton final : public PlainButton
 {
 public:
-    struct Look
-    {
-        QColor fill;
-        int radius = -1;
-        QColor stroke = Qt::transparent;
-    };
-
-    explicit ShapedButton(Look look)
+    explicit ShapedButton(RoundedPanel::Look look)
         : PlainButton(PageParts::horizontalStack(nullptr, 0))
-        , m_look(look)
+        , m_look(std::move(look))
     {
-        setCursor(Qt::PointingHandCursor);
+        setFaceShape(m_look.radius);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const qreal radius = m_look.radius < 0 ? shape.height() / 2 : m_look.radius;
-        painter.setPen(m_look.stroke.alpha() > 0 ? QPen(m_look.stroke, 1.0) : QPen(Qt::NoPen));
-        painter.setBrush(m_look.fill);
-        painter.drawRoundedRect(shape, radius, radius);
-    }
+    void paintFace(QPainter& painter) override { RoundedPanel::paint(painter, rect(), m_look); }
 
     void changeEvent(QEvent* event) override
     {
@@ -96,7 +63,7 @@ protected:
     }
 
 private:
-    Look m_look;
+    RoundedPanel::Look m_look;
 };
 
 Card* card()
@@ -208,7 +175,7 @@ QWidget* AccountView::buildSignedIn()
     layout->addWidget(profileCard());
     layout->addWidget(syncCard());
 
-    auto* signOut = new ShapedButton({Qt::white, 14, Palette::mutedFill()});
+    auto* signOut = new ShapedButton({Qt::white, Palette::mutedFill(), 14});
     signOut->setAccessibleName(QStringLiteral("Sign Out"));
     QBoxLayout* content = signOut->content();
     content->setContentsMargins(14, 14, 14, 14);
@@ -243,7 +210,7 @@ QWidget* AccountView::profileCard()
     QHBoxLayout* layout = PageParts::horizontalStack(nullptr, 14);
     profile->body()->addLayout(layout);
     m_initials = PageParts::label(QString(), Fonts::rounded(20), Qt::white);
-    layout->addWidget(new Disc(48, Palette::accent(), m_initials));
+    layout->addWidget(disc(48, Palette::accent(), m_initials));
     auto* lines = new QWidget;
     QVBoxLayout* text = PageParts::verticalStack(lines, 4);
     m_name = PageParts::label(QString(), Fonts::text(16, QFont::DemiBold), Palette::textPrimary());
@@ -308,7 +275,7 @@ QWidget* AccountView::signInCard()
     layout->addWidget(heading);
 
     // Text only: no icon theme ships the trademarked logo.
-    auto* button = new ShapedButton({Qt::black, 8});
+    auto* button = new ShapedButton({Qt::black, Qt::transparent, 8});
     button->setAccessibleName(QStringLiteral("Sign in with Apple"));
     button->setFixedSize(260, 44);
     QBoxLayout* content = button->content();
@@ -340,7 +307,7 @@ QWidget* AccountView::signedOutCard()
     Card* signedOut = card();
     QHBoxLayout* layout = PageParts::horizontalStack(nullptr, 14);
     signedOut->body()->addLayout(layout);
-    layout->addWidget(new Disc(48, PageParts::faded(Palette::textSecondary(), 0.2),
+    layout->addWidget(disc(48, PageParts::faded(Palette::textSecondary(), 0.2),
                                PageParts::symbol(QStringLiteral("person.circle"), 24, Palette::textSecondary())));
     layout->addWidget(
         PageParts::label(QStringLiteral("Not signed in"), Fonts::text(16, QFont::DemiBold), Palette::textPrimary()));

@@ -211,7 +211,7 @@ QWidget* HomeView::makeHeroCard()
 
     auto* close
         = new CircleIconButton({u"xmark"_s, 10, 22, Palette::textSecondary(), faded(Palette::accent(), 0.15)}, card);
-    close->setAccessibleName(u"Close"_s);
+    close->setDescription(u"Close"_s);
     connect(close, &QAbstractButton::clicked, this, &HomeView::dismissHeroCard);
     auto* corner = new QHBoxLayout();
     corner->setContentsMargins(12, 12, 12, 12);

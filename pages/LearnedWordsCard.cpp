@@ -57,7 +57,7 @@ int LearnedWordsCard::cardWidth(int width) const
 void LearnedWordsCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    Card::paint(painter, QRectF(0, 0, cardWidth(width()), height()), 12);
+    RoundedPanel::paint(painter, QRectF(0, 0, cardWidth(width()), height()), Card::cardLook(12));
 }
 
 QWidget* LearnedWordsCard::makeGroup(const QString& code, const QStringList& words)

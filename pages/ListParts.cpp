@@ -46,7 +46,7 @@ void showSearchField(SearchField* field, bool shown)
 CircleIconButton* rowButton(const QString& symbol, const QString& accessibleName, QWidget* parent)
 {
     auto* button = new CircleIconButton({symbol, 10, 22, Palette::textSecondary(), Palette::mutedFill()}, parent);
-    button->setAccessibleName(accessibleName);
+    button->setDescription(accessibleName);
     return button;
 }
 

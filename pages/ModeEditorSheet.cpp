@@ -1,21 +1,20 @@
 #include "pages/ModeEditorSheet.h"
 
 #include "engine/HorizontalTrim.h"
+#include "engine/UpperCaseUuid.h"
+#include "pages/EditorFooter.h"
 #include "ui/CircleIconButton.h"
 #include "ui/FieldBox.h"
 #include "ui/Fonts.h"
 #include "ui/IconTile.h"
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
-#include "ui/PlainButton.h"
-#include "ui/RoundedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QUuid>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -114,13 +113,13 @@ void ModeEditorSheet::cancel()
 
 bool ModeEditorSheet::isValid(const QString& name, const QString& systemPrompt)
 {
-    return !horizontallyTrimmed(name).isEmpty() && !horizontallyTrimmed(systemPrompt).isEmpty();
+    return EditorFooter::allFilledIn({name, systemPrompt});
 }
 
 CustomMode ModeEditorSheet::finishedMode(const std::optional<CustomMode>& mode, const QString& name,
                                          const QString& systemPrompt, const QString& icon)
 {
-    const QString id = mode ? mode->id : QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    const QString id = mode ? mode->id : newUpperCaseUuid();
     return {id, horizontallyTrimmed(name), horizontallyTrimmed(systemPrompt), icon};
 }
 
@@ -140,7 +139,7 @@ QWidget* ModeEditorSheet::makeHeader()
                                        Palette::textPrimary(), header));
     layout->addStretch(1);
     CircleIconButton* close = circleIconLabel(u"xmark"_s, 11, header);
-    close->setAccessibleName(u"Close"_s);
+    close->setDescription(u"Close"_s);
     connect(close, &QAbstractButton::clicked, this, &ModeEditorSheet::cancel);
     layout->addWidget(close);
     return header;
@@ -179,6 +178,7 @@ QWidget* ModeEditorSheet::makeForm()
     m_systemPrompt->setFont(Fonts::text(13));
     m_systemPrompt->setMinimumHeight(120);
     m_systemPrompt->document()->setDocumentMargin(0);
+    m_systemPrompt->setTabChangesFocus(true);
     connect(m_systemPrompt, &QPlainTextEdit::textChanged, this, &ModeEditorSheet::updateValidity);
     QVBoxLayout* prompt = group(form, u"System Prompt"_s, content);
     prompt->addWidget(fieldBox(m_systemPrompt, 8, content));
@@ -190,33 +190,26 @@ QWidget* ModeEditorSheet::makeForm()
 
 QWidget* ModeEditorSheet::makeFooter()
 {
-    auto* footer = new QWidget(this);
-    auto* layout = new QHBoxLayout(footer);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(12);
-    layout->addStretch(1);
-
-    auto* cancelFace = new QHBoxLayout();
-    cancelFace->setContentsMargins(16, 8, 16, 8);
-    auto* cancelButton = new PlainButton(cancelFace, footer);
-    cancelFace->addWidget(
-        PageParts::label(u"Cancel"_s, Fonts::text(13, QFont::Medium), Palette::textSecondary(), cancelButton));
-    cancelButton->setAccessibleName(u"Cancel"_s);
-    connect(cancelButton, &QAbstractButton::clicked, this, &ModeEditorSheet::cancel);
-    layout->addWidget(cancelButton);
-
-    RoundedButton::Look primaryLook = RoundedButton::accentLook(Fonts::text(13, QFont::DemiBold));
-    primaryLook.radius = 8;
-    primaryLook.horizontalPadding = 20;
-    primaryLook.verticalPadding = 8;
-    m_primary = new RoundedButton(mode ? u"Save"_s : u"Create"_s, primaryLook, footer);
-    connect(m_primary, &QAbstractButton::clicked, this, &ModeEditorSheet::save);
-    layout->addWidget(m_primary);
+    EditorFooter::Looks looks;
+    looks.cancel.fill = looks.cancel.disabledFill = Qt::transparent;
+    looks.cancel.textColour = Palette::textSecondary();
+    looks.cancel.font = Fonts::text(13, QFont::Medium);
+    looks.cancel.radius = 8;
+    looks.cancel.verticalPadding = 8;
+    looks.save = RoundedButton::accentLook(Fonts::text(13, QFont::DemiBold));
+    looks.save.radius = 8;
+    looks.save.horizontalPadding = 20;
+    looks.save.verticalPadding = 8;
+    auto* footer = new EditorFooter(mode ? u"Save"_s : u"Create"_s, looks, this);
+    footer->setContentsMargins(20, 20, 20, 20);
+    connect(footer, &EditorFooter::cancelClicked, this, &ModeEditorSheet::cancel);
+    connect(footer, &EditorFooter::saveClicked, this, &ModeEditorSheet::save);
+    m_footer = footer;
     return footer;
 }
 
 void ModeEditorSheet::updateValidity()
 {
-    if (m_primary && m_name && m_systemPrompt)
-        m_primary->setEnabled(isValid());
+    if (m_footer && m_name && m_systemPrompt)
+        m_footer->setFilledIn({name(), systemPrompt()});
 }

@@ -11,11 +11,12 @@
 class IconTile;
 class QLineEdit;
 class QPlainTextEdit;
-class RoundedButton;
+class EditorFooter;
 
 // The sheet in which the user creates a custom mode (no mode given) or edits one. It hands the finished
 // mode to `onSave` once and closes; it stores nothing itself. Window-modal over its parent's window;
-// open() it. It has no default button: Return in the name field does nothing, Escape cancels. Main thread.
+// open() it. It has no default button: Return in the name field does nothing, Tab leaves the prompt,
+// Escape cancels. Main thread.
 class ModeEditorSheet : public QDialog
 {
     Q_OBJECT
@@ -63,5 +64,5 @@ private:
     QLineEdit* m_name = nullptr;
     QPlainTextEdit* m_systemPrompt = nullptr;
     QList<IconTile*> m_tiles;
-    RoundedButton* m_primary = nullptr;
+    EditorFooter* m_footer = nullptr;
 };

@@ -1,13 +1,13 @@
 #include "pages/SnippetEditorSheet.h"
 
 #include "engine/HorizontalTrim.h"
+#include "pages/EditorFooter.h"
 #include "pages/SnippetsViewModel.h"
 #include "ui/Alert.h"
 #include "ui/FieldBox.h"
 #include "ui/Fonts.h"
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
-#include "ui/RoundedButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,10 +76,12 @@ SnippetEditorSheet::SnippetEditorSheet(std::optional<SnippetEntry> snippet, QLis
     m_expansion->setMinimumHeight(minimumExpansionHeight);
     m_expansion->document()->setDocumentMargin(0);
     m_expansion->setAccessibleName(u"Replace with..."_s);
+    m_expansion->setTabChangesFocus(true);
     connect(m_expansion, &QPlainTextEdit::textChanged, this, &SnippetEditorSheet::updateValidity);
+    connect(m_trigger, &QLineEdit::returnPressed, m_expansion, [this] { m_expansion->setFocus(Qt::TabFocusReason); });
     addGroup(layout, u"Replace with..."_s, m_expansion, 6, 1, this);
 
-    layout->addWidget(makeButtonRow());
+    layout->addWidget(makeFooter());
     updateValidity();
 }
 
@@ -133,7 +135,7 @@ bool SnippetEditorSheet::isDuplicateTrigger(const SnippetEntry& existing) const
 
 bool SnippetEditorSheet::isValid(const QString& trigger, const QString& expansion)
 {
-    return !horizontallyTrimmed(trigger).isEmpty() && !horizontallyTrimmed(expansion).isEmpty();
+    return EditorFooter::allFilledIn({trigger, expansion});
 }
 
 bool SnippetEditorSheet::isDuplicateTrigger(const QString& trigger, const SnippetEntry& existing,
@@ -158,31 +160,23 @@ void SnippetEditorSheet::showEvent(QShowEvent* event)
     m_trigger->end(false); // the cursor after the text, none of it selected for a first keystroke to replace
 }
 
-QWidget* SnippetEditorSheet::makeButtonRow()
+QWidget* SnippetEditorSheet::makeFooter()
 {
-    auto* row = new QWidget(this);
-    QHBoxLayout* layout = PageParts::horizontalStack(row, 12);
-    layout->addStretch(1);
-
-    RoundedButton::Look cancelLook;
-    cancelLook.fill = Palette::mutedFill();
-    cancelLook.disabledFill = Palette::mutedFill();
-    cancelLook.textColour = Palette::textSecondary();
-    cancelLook.font = Fonts::text(13);
-    auto* cancelButton = new RoundedButton(u"Cancel"_s, cancelLook, row);
-    connect(cancelButton, &QAbstractButton::clicked, this, &SnippetEditorSheet::cancel);
-    layout->addWidget(cancelButton);
-
-    m_save = new RoundedButton(snippet ? u"Save"_s : u"Add"_s, RoundedButton::accentLook(Fonts::text(13)), row);
-    connect(m_save, &QAbstractButton::clicked, this, &SnippetEditorSheet::save);
-    layout->addWidget(m_save);
-    return row;
+    EditorFooter::Looks looks;
+    looks.cancel.fill = looks.cancel.disabledFill = Palette::mutedFill();
+    looks.cancel.textColour = Palette::textSecondary();
+    looks.cancel.font = Fonts::text(13);
+    looks.save = RoundedButton::accentLook(Fonts::text(13));
+    m_footer = new EditorFooter(snippet ? u"Save"_s : u"Add"_s, looks, this);
+    connect(m_footer, &EditorFooter::cancelClicked, this, &SnippetEditorSheet::cancel);
+    connect(m_footer, &EditorFooter::saveClicked, this, &SnippetEditorSheet::save);
+    return m_footer;
 }
 
 void SnippetEditorSheet::updateValidity()
 {
-    if (m_save && m_trigger && m_expansion)
-        m_save->setEnabled(isValid());
+    if (m_footer && m_trigger && m_expansion)
+        m_footer->setFilledIn({trigger(), expansion()});
 }
 
 void SnippetEditorSheet::showDuplicateAlert(const QString& trimmedTrigger)

@@ -12,13 +12,14 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class RoundedButton;
+class EditorFooter;
 
 // The sheet in which the user writes a new snippet (none given) or changes one. It hands the trimmed
 // trigger and expansion to `onSave` once and closes; it stores nothing itself. A trigger that another
 // snippet already has is refused with the "Duplicate Trigger" alert and the sheet stays as it was.
 // Window-modal over its parent's window; open() it. It has no default button: Return in the trigger
-// field does nothing and in the expansion adds a line break; Escape cancels. Main thread.
+// field moves to the expansion and in the expansion adds a line break; Tab leaves the expansion;
+// Escape cancels. Main thread.
 class SnippetEditorSheet : public QDialog
 {
     Q_OBJECT
@@ -64,13 +65,13 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* makeButtonRow();
+    QWidget* makeFooter();
     void updateValidity();
     void showDuplicateAlert(const QString& trimmedTrigger);
 
     OnSave m_onSave;
     QLineEdit* m_trigger = nullptr;
     QPlainTextEdit* m_expansion = nullptr;
-    RoundedButton* m_save = nullptr;
+    EditorFooter* m_footer = nullptr;
     QPointer<QMessageBox> m_alert;
 };

@@ -4,8 +4,7 @@
 #include "engine/HorizontalTrim.h"
 #include "engine/LocaleText.h"
 #include "engine/Settings.h"
-
-#include <QUuid>
+#include "engine/UpperCaseUuid.h"
 
 #include <algorithm>
 
@@ -110,7 +109,7 @@ QString SnippetsViewModel::triggerKey(const QString& trigger)
 
 QString SnippetsViewModel::newSnippetId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return newUpperCaseUuid();
 }
 
 bool SnippetsViewModel::editStoredSnippets(const std::function<bool(QList<SnippetEntry>&)>& edit)

@@ -278,11 +278,11 @@ QWidget* StyleView::makeCustomRow(const CustomMode& mode, QWidget* parent)
     layout->addWidget(select, 1);
 
     CircleIconButton* edit = circleIconLabel(u"pencil"_s, 11, row);
-    edit->setAccessibleName(u"Edit"_s);
+    edit->setDescription(u"Edit"_s);
     connect(edit, &QAbstractButton::clicked, this, [this, mode] { editCustomMode(mode); });
     layout->addWidget(edit);
     CircleIconButton* remove = circleIconLabel(u"xmark"_s, 10, row);
-    remove->setAccessibleName(u"Delete"_s);
+    remove->setDescription(u"Delete"_s);
     connect(remove, &QAbstractButton::clicked, this, [this, mode] { deleteCustomMode(mode); });
     layout->addWidget(remove);
     return row;

@@ -2,7 +2,7 @@
 
 #include "engine/AudioLevelProvider.h"
 #include "shell/FloatingBarFigures.h"
-#include "ui/Capsule.h"
+#include "ui/RoundedPanel.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Spinner.h"
@@ -316,12 +316,12 @@ void FloatingBarView::paintIdle(QPainter& painter)
         painter.setOpacity(painter.opacity() * hover);
         const double radius = layout.frame.height() / 2;
         paintShadow(painter, layout.frame, radius, 10, 4, 0.3);
-        Capsule::paint(painter, layout.frame, m_composited ? materialComposited : materialOpaque);
+        RoundedPanel::paint(painter, layout.frame, {m_composited ? materialComposited : materialOpaque});
         paintHint(painter, layout.hint);
         painter.restore();
     }
     paintShadow(painter, layout.pill, layout.pill.height() / 2, 3, 1, 0.5);
-    Capsule::paint(painter, layout.pill, pillColour);
+    RoundedPanel::paint(painter, layout.pill, {pillColour});
 }
 
 void FloatingBarView::paintHint(QPainter& painter, const QRectF& rect)
@@ -383,7 +383,7 @@ const QPixmap& FloatingBarView::activeBackground()
     const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
     const double radius = layout.capsule.height() / 2;
     paintShadow(painter, layout.capsule, radius, 10, 4, 0.3);
-    Capsule::paint(painter, layout.capsule, m_composited ? materialComposited : materialOpaque);
+    RoundedPanel::paint(painter, layout.capsule, {m_composited ? materialComposited : materialOpaque});
     painter.setPen(QPen(white(0.08), 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(layout.capsule.adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);

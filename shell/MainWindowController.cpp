@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 MainWindowController::MainWindowController(MainWindowView::PageFactory makePage)
@@ -35,6 +36,8 @@ void MainWindowController::createWindow()
     m_window->setMinimumSize(minimumSize);
     m_window->resize(contentSize);
     PageParts::fillBackground(m_window, Palette::pageBackground());
+    auto* close = new QShortcut(QKeySequence::Close, m_window); // Ctrl+W
+    QObject::connect(close, &QShortcut::activated, m_window, &QWidget::close);
 
     m_view = new MainWindowView(SidebarPage::home, SidebarPages::mainPages(), m_makePage, m_window);
     auto* layout = new QVBoxLayout(m_window);

@@ -6,6 +6,7 @@ class QWidget;
 
 // The main window: created on the first showWindow(), then kept; closing it only hides it, so the
 // selected page and each page's state are there again at the next show, at the place it was left.
+// Ctrl+W closes it.
 // Main thread.
 class MainWindowController
 {

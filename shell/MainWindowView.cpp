@@ -27,7 +27,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        QPainter(this).fillRect(rect().adjusted(12, 0, -12, 0), PageParts::faded(QColor(0, 0, 0, 26), 0.5));
+        QPainter(this).fillRect(rect().adjusted(12, 0, -12, 0), PageParts::faded(Palette::separator(), 0.5));
     }
 };
 

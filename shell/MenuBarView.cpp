@@ -15,6 +15,7 @@
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
 #include "ui/PlainButton.h"
+#include "ui/RoundedPanel.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -31,35 +32,6 @@ using PageParts::label;
 using PageParts::symbol;
 
 namespace {
-
-// A rounded rectangle behind a layout: the popover's cards, banner and tiles.
-class RoundedBox final : public QWidget
-{
-public:
-    RoundedBox(qreal radius, QColor fill, QColor stroke, QWidget* parent = nullptr)
-        : QWidget(parent)
-        , m_radius(radius)
-        , m_fill(std::move(fill))
-        , m_stroke(std::move(stroke))
-    { }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool outlined = m_stroke.alpha() > 0;
-        const QRectF shape = outlined ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
-        painter.setPen(outlined ? QPen(m_stroke, 1.0) : QPen(Qt::NoPen));
-        painter.setBrush(m_fill);
-        painter.drawRoundedRect(shape, m_radius, m_radius);
-    }
-
-private:
-    qreal m_radius;
-    QColor m_fill;
-    QColor m_stroke;
-};
 
 // One recent dictation: the text (three lines at most) and when, beside a faint accent bar; its context
 // menu is the popover's.
@@ -123,7 +95,7 @@ MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHo
     m_root->addWidget(m_cardsArea);
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
-    PageParts::fillBackground(divider, faded(QColor(0, 0, 0, 26), 0.5));
+    PageParts::fillBackground(divider, faded(Palette::separator(), 0.5));
     m_root->addWidget(divider);
     m_recent = new QWidget(this);
     m_root->addWidget(m_recent, 1);
@@ -254,6 +226,7 @@ QWidget* MenuBarView::makeHeader()
 
     auto* quit = new CircleIconButton({u"power"_s, 11, 24, Palette::textSecondary(), Palette::mutedFill()}, header);
     quit->setObjectName(u"quit"_s);
+    quit->setDescription(u"Quit Vumo"_s);
     connect(quit, &CircleIconButton::clicked, this, &MenuBarView::quitApp);
     line->addWidget(quit);
     return header;
@@ -262,7 +235,7 @@ QWidget* MenuBarView::makeHeader()
 QWidget* MenuBarView::makeSetupCard()
 {
     const QColor& orange = Palette::warning();
-    auto* card = new RoundedBox(14, faded(orange, 0.06), faded(orange, 0.15));
+    auto* card = new RoundedPanel({faded(orange, 0.06), faded(orange, 0.15), 14});
     card->setObjectName(u"setupCard"_s);
     auto* stack = PageParts::verticalStack(card, 10);
     stack->setContentsMargins(14, 14, 14, 14);
@@ -303,11 +276,11 @@ QWidget* MenuBarView::makeSetupCard()
 QWidget* MenuBarView::makeStatusCard()
 {
     const MenuBarStatus::StatusCard status = statusCard();
-    auto* card = new RoundedBox(14, Qt::white, faded(status.colour, 0.2));
+    auto* card = new RoundedPanel({Qt::white, faded(status.colour, 0.2), 14});
     card->setObjectName(u"statusCard"_s);
     QHBoxLayout* line = row(card, 12, {14, 14, 14, 14});
 
-    auto* tile = new RoundedBox(12, status.tileFill, Qt::transparent, card);
+    auto* tile = new RoundedPanel({status.tileFill, Qt::transparent, 12}, card);
     tile->setFixedSize(42, 42);
     QHBoxLayout* tileRow = row(tile, 0);
     tileRow->addWidget(symbol(status.symbol, 17, status.colour, tile), 0, Qt::AlignCenter);
@@ -328,7 +301,7 @@ QWidget* MenuBarView::makeStatusCard()
         auto* badge = new Capsule(faded(Palette::error(), 0.1), 8, 4, card);
         badge->setObjectName(u"liveBadge"_s);
         badge->body()->setSpacing(4);
-        auto* dot = new RoundedBox(3, Palette::error(), Qt::transparent, badge);
+        auto* dot = new RoundedPanel({Palette::error()}, badge);
         dot->setFixedSize(6, 6);
         badge->body()->addWidget(dot, 0, Qt::AlignVCenter);
         badge->body()->addWidget(label(u"LIVE"_s, Fonts::text(9, QFont::Bold), Palette::error(), badge));
@@ -339,7 +312,7 @@ QWidget* MenuBarView::makeStatusCard()
 
 QWidget* MenuBarView::makeErrorBanner(const QString& message)
 {
-    auto* banner = new RoundedBox(12, faded(Palette::warning(), 0.06), Qt::transparent);
+    auto* banner = new RoundedPanel({faded(Palette::warning(), 0.06), Qt::transparent, 12});
     banner->setObjectName(u"errorBanner"_s);
     QHBoxLayout* line = row(banner, 8, {12, 12, 12, 12});
     line->addWidget(symbol(u"exclamationmark.triangle.fill"_s, 13, Palette::warning(), banner), 0, Qt::AlignTop);

@@ -2,12 +2,13 @@
 
 #include "ui/ButtonFace.h"
 #include "ui/Capsule.h"
+#include "ui/Card.h"
+#include "ui/KitButton.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
 
-#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -20,7 +21,7 @@ constexpr int cardRadius = 14;
 
 // The step's button: an arrow and the title in Palette::accent on a rounded rectangle of
 // Palette::accentLight.
-class StepButton final : public QAbstractButton
+class StepButton final : public KitButton
 {
 public:
     static inline const QString arrow = QStringLiteral("arrow.up.forward");
@@ -30,11 +31,9 @@ public:
     static constexpr int verticalPadding = 8;
 
     explicit StepButton(QWidget* parent)
-        : QAbstractButton(parent)
+        : KitButton(parent)
     {
         setFont(Fonts::text(13, QFont::Medium));
-        setFocusPolicy(Qt::TabFocus);
-        setCursor(Qt::PointingHandCursor);
     }
 
     QSize sizeHint() const override
@@ -45,15 +44,9 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintFace(QPainter& painter) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (isDown())
-            painter.setOpacity(0.7);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Palette::accentLight());
-        painter.drawRoundedRect(QRectF(rect()), 8, 8);
+        RoundedPanel::paint(painter, rect(), {Palette::accentLight(), Qt::transparent, faceRadius()});
         const QRectF symbol(horizontalPadding, (height() - symbolSize) / 2.0, symbolSize, symbolSize);
         Icons::paint(painter, symbol, arrow, Palette::accent());
         painter.setPen(Palette::accent());
@@ -164,10 +157,8 @@ void OnboardingStepCard::setStep(const OnboardingSteps::Step& step)
 void OnboardingStepCard::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // Half a pixel in, so the 1 px stroke lies on whole pixels inside the card.
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(m_step.done ? PageParts::faded(Palette::success(), 0.2) : Palette::mutedFill(), 1.0));
-    painter.setBrush(m_step.done ? PageParts::faded(Palette::success(), 0.05) : QColor(Qt::white));
-    painter.drawRoundedRect(shape, cardRadius, cardRadius);
+    RoundedPanel::paint(painter, rect(),
+                        m_step.done ? RoundedPanel::Look{PageParts::faded(Palette::success(), 0.05),
+                                                         PageParts::faded(Palette::success(), 0.2), cardRadius}
+                                    : Card::cardLook(cardRadius));
 }

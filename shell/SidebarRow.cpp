@@ -3,19 +3,18 @@
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
 #include "ui/Palette.h"
+#include "ui/RoundedPanel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPainterPath>
 
 SidebarRow::SidebarRow(SidebarPage page, QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(parent)
     , m_page(page)
 {
     setText(SidebarPages::rawValue(page));
     setObjectName(SidebarPages::rawValue(page));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFaceShape(8, QMargins(outerPadding, 0, outerPadding, 0));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -41,16 +40,11 @@ QSize SidebarRow::sizeHint() const
     return {2 * (outerPadding + horizontalPadding) + width, content + 2 * verticalPadding};
 }
 
-void SidebarRow::paintEvent(QPaintEvent*)
+void SidebarRow::paintFace(QPainter& painter)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF highlight = QRectF(rect()).adjusted(outerPadding, 0, -outerPadding, 0);
-    if (m_selected) {
-        QPainterPath shape;
-        shape.addRoundedRect(highlight, 8, 8);
-        painter.fillPath(shape, Palette::accentLight());
-    }
+    const QRectF highlight = faceRect();
+    if (m_selected)
+        RoundedPanel::paint(painter, highlight, {Palette::accentLight(), Qt::transparent, faceRadius()});
 
     const QRectF content = highlight.adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
     const QRectF symbolBox(content.left() + (symbolFrame - symbolSize) / 2.0,

@@ -2,10 +2,10 @@
 
 #include "shell/SidebarPage.h"
 
-#include <QAbstractButton>
+#include "ui/KitButton.h"
 
 // One sidebar button: the page's symbol and title on a rounded highlight while selected.
-class SidebarRow final : public QAbstractButton
+class SidebarRow final : public KitButton
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintFace(QPainter& painter) override;
 
 private:
     QFont titleFont() const;

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "ui/RoundedPanel.h"
 
 class QHBoxLayout;
-class QPainter;
 
 // A capsule (corner radius half the height) behind a row of content: badges ("AI", "LIVE"), pills.
 // Content goes into body(), a horizontal layout padded `horizontal` and `vertical` pixels.
-class Capsule : public QWidget
+class Capsule : public RoundedPanel
 {
     Q_OBJECT
 
@@ -17,15 +15,6 @@ public:
 
     QHBoxLayout* body() const { return m_body; }
 
-    // The same shape inside a custom paintEvent; a stroke along the outline, inside the bounds, unless
-    // `strokeWidth` is 0.
-    static void paint(QPainter& painter, const QRectF& rect, const QColor& fill, const QColor& stroke = Qt::transparent,
-                      qreal strokeWidth = 0);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
-    QColor m_fill;
     QHBoxLayout* m_body;
 };

@@ -1,18 +1,17 @@
 #include "ui/Chip.h"
 
 #include "ui/ButtonFace.h"
-#include "ui/Capsule.h"
 #include "ui/Fonts.h"
 #include "ui/Icons.h"
+#include "ui/RoundedPanel.h"
 
 #include <QPainter>
 
 Chip::Chip(const QString& text, QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(parent)
 {
     setText(text);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFaceShape(RoundedPanel::capsule);
     m_look.font = Fonts::text(12);
 }
 
@@ -29,13 +28,12 @@ QSize Chip::sizeHint() const
         + QSize(2 * m_look.horizontalPadding, 2 * m_look.verticalPadding);
 }
 
-void Chip::paintEvent(QPaintEvent*)
+void Chip::paintFace(QPainter& painter)
 {
-    QPainter painter(this);
+    painter.save();
     if (!isEnabled())
         painter.setOpacity(0.5);
-    const qreal strokeWidth = m_look.stroke.alpha() > 0 ? 1.0 : 0.0;
-    Capsule::paint(painter, rect(), m_look.fill, m_look.stroke, strokeWidth);
+    RoundedPanel::paint(painter, rect(), {m_look.fill, m_look.stroke});
     QRect content = rect().adjusted(m_look.horizontalPadding, m_look.verticalPadding, -m_look.horizontalPadding,
                                     -m_look.verticalPadding);
     if (!m_look.symbol.isEmpty()) {
@@ -47,4 +45,5 @@ void Chip::paintEvent(QPaintEvent*)
     painter.setFont(m_look.font);
     painter.setPen(m_look.textColour);
     painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, text());
+    painter.restore();
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/KitButton.h"
+
 #include <QColor>
 #include <QFont>
 
 // A capsule-shaped button of an optional leading symbol and a text: language chips, filter chips,
 // small capsule buttons ("Open Settings"). Its look is set whole by the page from its own rules
 // (selected or not); the chip only draws it. Sizes are logical pixels.
-class Chip : public QAbstractButton
+class Chip : public KitButton
 {
     Q_OBJECT
 
@@ -35,7 +36,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintFace(QPainter& painter) override;
 
 private:
     Look m_look;

@@ -2,26 +2,21 @@
 
 #include "ui/Icons.h"
 #include "ui/Palette.h"
+#include "ui/RoundedPanel.h"
 
 #include <QPainter>
 
 CircleIconButton::CircleIconButton(Look look, QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(parent)
     , m_look(std::move(look))
 {
     setFixedSize(m_look.diameter, m_look.diameter);
-    setFocusPolicy(Qt::TabFocus);
+    setFaceShape(RoundedPanel::capsule);
 }
 
-void CircleIconButton::paintEvent(QPaintEvent*)
+void CircleIconButton::paintFace(QPainter& painter)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
-        painter.setOpacity(0.6);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(m_look.fill);
-    painter.drawEllipse(QRectF(rect()));
+    RoundedPanel::paint(painter, rect(), {m_look.fill});
     const qreal side = m_look.symbolSize;
     const QRectF symbol(rect().center().x() + 0.5 - side / 2, rect().center().y() + 0.5 - side / 2, side, side);
     Icons::paint(painter, symbol, m_look.symbol, m_look.symbolColour);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/KitButton.h"
+
 #include <QColor>
 
 // A borderless round button: a symbol centred on a filled circle.
-class CircleIconButton : public QAbstractButton
+class CircleIconButton : public KitButton
 {
     Q_OBJECT
 
@@ -23,7 +24,7 @@ public:
     QSize sizeHint() const override { return {m_look.diameter, m_look.diameter}; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintFace(QPainter& painter) override;
 
 private:
     Look m_look;

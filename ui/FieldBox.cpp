@@ -1,17 +1,19 @@
 #include "ui/FieldBox.h"
 
+#include "ui/FocusRing.h"
+
 #include <QAbstractScrollArea>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 
 FieldBox::FieldBox(Look look, QWidget* parent)
-    : QWidget(parent)
-    , m_look(std::move(look))
+    : RoundedPanel({look.fill, look.stroke, qreal(look.radius)}, parent)
     , m_body(new QHBoxLayout(this))
 {
-    m_body->setContentsMargins(m_look.padding, m_look.padding, m_look.padding, m_look.padding);
+    m_body->setContentsMargins(look.padding, look.padding, look.padding, look.padding);
     m_body->setSpacing(0);
 }
 
@@ -21,19 +23,30 @@ FieldBox* FieldBox::around(QWidget* field, Look look, QWidget* parent)
     field->setParent(box);
     clearFieldBackground(field);
     box->body()->addWidget(field);
+    box->ringFocusOf(field);
     return box;
 }
 
-void FieldBox::paintEvent(QPaintEvent*)
+void FieldBox::ringFocusOf(QWidget* field)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const bool outlined = m_look.stroke.alpha() > 0;
-    // Half a pixel in, so the outline lies on whole pixels inside the box.
-    const QRectF shape = outlined ? QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5) : QRectF(rect());
-    painter.setPen(outlined ? QPen(m_look.stroke, 1.0) : QPen(Qt::NoPen));
-    painter.setBrush(m_look.fill);
-    painter.drawRoundedRect(shape, m_look.radius, m_look.radius);
+    m_field = field;
+    field->installEventFilter(this);
+}
+
+void FieldBox::paintEvent(QPaintEvent* event)
+{
+    RoundedPanel::paintEvent(event);
+    if (m_field && m_field->hasFocus()) {
+        QPainter painter(this);
+        FocusRing::paint(painter, rect(), look().radius);
+    }
+}
+
+bool FieldBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        update();
+    return RoundedPanel::eventFilter(watched, event);
 }
 
 void clearFieldBackground(QWidget* field)

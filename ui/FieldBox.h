@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include "ui/RoundedPanel.h"
 
 class QHBoxLayout;
 class QLineEdit;
 
 // A rounded box: a fill, an optional 1 px outline, and a horizontal body padded on every side. Behind
-// the pages' text fields and editors, and the tinted cards of the Home and Mode pages.
-class FieldBox : public QWidget
+// the pages' text fields and editors, and the tinted cards of the Home and Mode pages. A box around() a
+// field shows the FocusRing while the field has the keyboard focus.
+class FieldBox : public RoundedPanel
 {
     Q_OBJECT
 
@@ -28,11 +28,15 @@ public:
     QHBoxLayout* body() const { return m_body; }
 
 protected:
+    // Shows the FocusRing while `field`, inside the box, has the focus.
+    void ringFocusOf(QWidget* field);
+
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Look m_look;
     QHBoxLayout* m_body;
+    QWidget* m_field = nullptr;
 };
 
 // Lets a field's own background and frame go, so the box shows through.

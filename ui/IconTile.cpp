@@ -3,16 +3,23 @@
 #include "ui/Icons.h"
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
+#include "ui/RoundedPanel.h"
 
 #include <QPainter>
 
+namespace {
+
+constexpr qreal radius = 8;
+
+} // namespace
+
 IconTile::IconTile(Look look, QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(parent)
     , m_look(std::move(look))
 {
     setFixedSize(sizeHint());
-    setFocusPolicy(Qt::TabFocus);
-    setAccessibleName(m_look.symbol);
+    setFaceShape(radius);
+    setDescription(m_look.symbol);
 }
 
 void IconTile::setSelected(bool selected)
@@ -21,15 +28,12 @@ void IconTile::setSelected(bool selected)
     update();
 }
 
-void IconTile::paintEvent(QPaintEvent*)
+void IconTile::paintFace(QPainter& painter)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const bool outlined = m_selected && m_look.outlinedWhenSelected;
-    painter.setPen(outlined ? QPen(PageParts::faded(Palette::accent(), 0.3), 1.0) : QPen(Qt::NoPen));
-    painter.setBrush(m_selected ? Palette::accentLight() : PageParts::faded(Palette::mutedFill(), 0.5));
-    painter.drawRoundedRect(shape, 8, 8);
+    RoundedPanel::paint(painter, rect(),
+                        {m_selected ? Palette::accentLight() : PageParts::faded(Palette::mutedFill(), 0.5),
+                         outlined ? PageParts::faded(Palette::accent(), 0.3) : QColor(Qt::transparent), radius});
     const qreal side = m_look.symbolSize;
     const QRectF symbol(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side);
     Icons::paint(painter, symbol, m_look.symbol, m_selected ? Palette::accent() : Palette::textSecondary());

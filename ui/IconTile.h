@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/KitButton.h"
 
 // A symbol on a rounded square: Palette::accent on Palette::accentLight when selected, else
 // Palette::textSecondary on Palette::mutedFill at half opacity. The mode editor's tiles are buttons with
 // an outline while selected; the Mode page's rows show one that takes no clicks of its own.
-class IconTile : public QAbstractButton
+class IconTile : public KitButton
 {
     Q_OBJECT
 
@@ -27,7 +27,7 @@ public:
     QSize sizeHint() const override { return {m_look.side, m_look.side}; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintFace(QPainter& painter) override;
 
 private:
     Look m_look;

@@ -15,9 +15,6 @@ namespace PageParts {
 
 namespace {
 
-// The platform's separator: black at 10 %.
-const QColor separator(0, 0, 0, 26);
-
 class Hairline final : public QWidget
 {
 public:
@@ -29,7 +26,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), faded(separator, 0.3)); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), faded(Palette::separator(), 0.3)); }
 };
 
 } // namespace

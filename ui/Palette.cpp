@@ -60,3 +60,27 @@ const QColor& Palette::working()
     static const QColor colour(0, 122, 255);
     return colour;
 }
+
+const QColor& Palette::separator()
+{
+    static const QColor colour(0, 0, 0, 26);
+    return colour;
+}
+
+const QColor& Palette::controlBoundary()
+{
+    static const QColor colour = QColor::fromRgbF(0.46f, 0.46f, 0.48f, 1.0f);
+    return colour;
+}
+
+const QColor& Palette::hoverVeil()
+{
+    static const QColor colour(0, 0, 0, 13);
+    return colour;
+}
+
+const QColor& Palette::pressedVeil()
+{
+    static const QColor colour(0, 0, 0, 31);
+    return colour;
+}

@@ -2,8 +2,8 @@
 
 #include <QColor>
 
-// The colours of the light interface (the floating bar uses none of them): seven of its own, and the
-// platform's standard red, orange and blue where a state asks for them. Each is built once,
+// The colours of the light interface (the floating bar uses none of them) by role: seven of its own, the
+// platform's standard red, orange and blue where a state asks for them, and the shades of lines and states. Each is built once,
 // on first read from any thread, and lives for the process; read the shared value, never copy the numbers.
 class Palette
 {
@@ -18,4 +18,8 @@ public:
     static const QColor& error(); // recording, failures, destructive actions (the standard red)
     static const QColor& warning(); // setup needed, messages to act on (the standard orange)
     static const QColor& working(); // transcribing (the standard blue)
+    static const QColor& separator(); // dividers, faded further where they lie (black at 10 %)
+    static const QColor& controlBoundary(); // the edge of a control that must be seen: 3:1 on white and on pages
+    static const QColor& hoverVeil(); // over a control under the pointer
+    static const QColor& pressedVeil(); // over a control being pressed
 };

@@ -3,12 +3,11 @@
 #include <QBoxLayout>
 
 PlainButton::PlainButton(QBoxLayout* content, QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(parent)
     , m_content(content)
 {
     setLayout(content);
-    setFocusPolicy(Qt::TabFocus);
 }
 
 // The children draw the face.
-void PlainButton::paintEvent(QPaintEvent*) { }
+void PlainButton::paintFace(QPainter&) { }

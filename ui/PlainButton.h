@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/KitButton.h"
 
 class QBoxLayout;
 
-// A borderless button whose face is whatever its layout holds; the whole rectangle is the hit area.
-// Children that take no mouse input (labels) let clicks through to it.
-class PlainButton : public QAbstractButton
+// A borderless button whose face is whatever its layout holds; the whole rectangle is the hit area and
+// the shape its states follow (corners of 8 unless setFaceShape says otherwise). Children that take no
+// mouse input (labels) let clicks through to it.
+class PlainButton : public KitButton
 {
     Q_OBJECT
 
@@ -17,7 +18,7 @@ public:
     QBoxLayout* content() const { return m_content; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintFace(QPainter& painter) override;
 
 private:
     QBoxLayout* m_content;

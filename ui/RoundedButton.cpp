@@ -4,6 +4,7 @@
 #include "ui/Icons.h"
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
+#include "ui/RoundedPanel.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -19,13 +20,13 @@ RoundedButton::Look RoundedButton::accentLook(const QFont& font)
 }
 
 RoundedButton::RoundedButton(const QString& text, Look look, QWidget* parent)
-    : QAbstractButton(parent)
+    : KitButton(parent)
     , m_look(std::move(look))
 {
     setText(text);
     setAccessibleName(text);
     setFont(m_look.font);
-    setFocusPolicy(Qt::TabFocus);
+    setFaceShape(m_look.radius);
 }
 
 QSize RoundedButton::sizeHint() const
@@ -34,15 +35,9 @@ QSize RoundedButton::sizeHint() const
         + QSize(2 * m_look.horizontalPadding, 2 * m_look.verticalPadding);
 }
 
-void RoundedButton::paintEvent(QPaintEvent*)
+void RoundedButton::paintFace(QPainter& painter)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    if (isDown())
-        painter.setOpacity(0.8);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(currentFill());
-    painter.drawRoundedRect(QRectF(rect()), m_look.radius, m_look.radius);
+    RoundedPanel::paint(painter, rect(), {currentFill(), Qt::transparent, qreal(m_look.radius)});
 
     // The symbol and the text centred together.
     const QFontMetrics metrics(m_look.font);

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/KitButton.h"
+
 #include <QColor>
 #include <QFont>
 
 // A borderless button: an optional leading symbol and a text, centred on a rounded rectangle whose
 // fill follows the enabled state. The Dictionary page's Add, the Snippets page's Add Snippet, the
 // snippet editor's buttons and the mode editor's main button.
-class RoundedButton : public QAbstractButton
+class RoundedButton : public KitButton
 {
     Q_OBJECT
 
@@ -39,7 +40,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintFace(QPainter& painter) override;
 
 private:
     Look m_look;

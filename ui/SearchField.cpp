@@ -4,7 +4,9 @@
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -21,4 +23,19 @@ SearchField::SearchField(const QString& placeholder, QWidget* parent)
     m_lineEdit->setAccessibleName(placeholder);
     clearFieldBackground(m_lineEdit);
     body()->addWidget(m_lineEdit, 1);
+    ringFocusOf(m_lineEdit); // its filter also sees the Escape key
+}
+
+bool SearchField::eventFilter(QObject* watched, QEvent* event)
+{
+    // ShortcutOverride first: a window's Escape shortcut must not take the key from a search with text.
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (watched == m_lineEdit && key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier && !m_lineEdit->text().isEmpty()) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            m_lineEdit->clear();
+        return true;
+    }
+    return FieldBox::eventFilter(watched, event);
 }

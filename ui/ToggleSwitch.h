@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QAbstractButton>
+#include "ui/KitButton.h"
 
-// A switch-style on/off control without a label: a rounded track, Palette::accent when on, with a
-// white knob. `toggled` reports each change of its value.
-class ToggleSwitch : public QAbstractButton
+// A switch-style on/off control without a label: a rounded track, Palette::accent when on and outlined
+// in Palette::controlBoundary when off, with a white knob. `toggled` reports each change of its value.
+class ToggleSwitch : public KitButton
 {
     Q_OBJECT
 
@@ -14,5 +14,5 @@ public:
     QSize sizeHint() const override { return {38, 22}; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintFace(QPainter& painter) override;
 };

@@ -1,5 +1,6 @@
 #include "account/AuthManager.h"
 
+#include "engine/UpperCaseUuid.h"
 #include "tests/account/AuthManagerFixture.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/QtPrinters.h"
@@ -8,7 +9,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrlQuery>
-#include <QUuid>
 
 using namespace std::chrono_literals;
 
@@ -163,7 +163,7 @@ TEST_F(AuthManagerSignInTest, attemptsThatEndBeforeAnyExchange)
          invalid},
         {"otherState",
          [](auto& page, auto&) {
-             page.callBack(callbackFor(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+             page.callBack(callbackFor(newUpperCaseUuid()));
          },
          {},
          invalid},

@@ -3,6 +3,7 @@
 #include "engine/HistoryStore.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/UpperCaseUuid.h"
 #include "platform/Defaults.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/QtPrinters.h"
@@ -16,7 +17,6 @@
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ protected:
     {
         QList<HistoryStore::Entry> entries;
         for (const QString& text : texts)
-            entries.append({QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), text,
+            entries.append({newUpperCaseUuid(), text,
                             QDateTime::currentDateTimeUtc(), std::nullopt});
         history.setEntries(entries);
     }
