@@ -175,3 +175,14 @@ TEST_F(ModeEditorSheetTest, escapeTheCloseButtonAndCancelDropWhatWasTyped)
     }
     EXPECT_TRUE(saved.isEmpty());
 }
+
+TEST_F(ModeEditorSheetTest, tabLeavesTheSystemPromptInsteadOfTypingATab)
+{
+    open(std::nullopt);
+    sheet->activateWindow();
+    promptField()->setFocus();
+    QTest::keyClicks(promptField(), "Kort.");
+    QTest::keyClick(promptField(), Qt::Key_Tab);
+    EXPECT_EQ(promptField()->toPlainText(), "Kort.");
+    EXPECT_FALSE(promptField()->hasFocus());
+}

@@ -147,7 +147,7 @@ TEST_F(SnippetEditorSheetTest, anExpansionOfLineBreaksIsHandedOverWithThem)
     EXPECT_EQ(saved[0].second, "\n\n");
 }
 
-TEST_F(SnippetEditorSheetTest, returnInTheTriggerDoesNothingAndEscapeCancels)
+TEST_F(SnippetEditorSheetTest, returnInTheTriggerSavesNothingAndEscapeCancels)
 {
     open(std::nullopt);
     type("omw", "on my way");
@@ -254,4 +254,20 @@ TEST_F(SnippetEditorSheetTest, duplicatesCompareTrimmedComposedLowerCasedAndSkip
         SCOPED_TRACE(c.name);
         EXPECT_EQ(SnippetEditorSheet::isDuplicateTrigger(c.trigger, c.existing, c.editingId), c.duplicate);
     }
+}
+
+TEST_F(SnippetEditorSheetTest, returnInTheTriggerMovesToTheExpansionAndTabLeavesIt)
+{
+    open(std::nullopt);
+    sheet->activateWindow();
+    triggerField()->setFocus();
+    QTest::keyClicks(triggerField(), "sig");
+    QTest::keyClick(triggerField(), Qt::Key_Return);
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_TRUE(expansionField()->hasFocus());
+
+    QTest::keyClicks(expansionField(), "Vennlig hilsen");
+    QTest::keyClick(expansionField(), Qt::Key_Tab);
+    EXPECT_EQ(expansionField()->toPlainText(), "Vennlig hilsen");
+    EXPECT_FALSE(expansionField()->hasFocus());
 }

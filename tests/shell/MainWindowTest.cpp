@@ -29,6 +29,7 @@
 #include "tests/support/TestSettings.h"
 
 #include <QNetworkAccessManager>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,18 @@ TEST_F(MainWindowTest, aHiddenPageStopsItsTimersAndAppearsAfreshWhenShownAgain)
     controller.showWindow();
     EXPECT_EQ(view().selectedPage(), SidebarPage::settings) << "the page selected before closing";
     EXPECT_TRUE(settingsPage->isRefreshing());
+}
+
+TEST_F(MainWindowTest, ctrlWClosesTheWindowAndTheNextShowBringsItBack)
+{
+    controller.showWindow();
+    QWidget* window = controller.window();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(window->isVisible());
+    controller.showWindow();
+    EXPECT_EQ(controller.window(), window);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(MainWindowTest, screenshotsOfEveryPage)
