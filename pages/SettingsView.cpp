@@ -5,6 +5,7 @@
 #include "platform/SystemSettings.h"
 #include "ui/Card.h"
 #include "ui/Chip.h"
+#include "ui/FlowLayout.h"
 #include "ui/Fonts.h"
 #include "ui/GuidanceDialog.h"
 #include "ui/Icons.h"
@@ -71,12 +72,12 @@ QWidget* aboutRow(const QString& caption, QLabel* value)
     return row;
 }
 
-QHBoxLayout* chipRow(QVBoxLayout* into)
+// Chips 8 apart, wrapping into further rows when the card is narrow.
+FlowLayout* chipRow(QVBoxLayout* into)
 {
-    auto* row = new QHBoxLayout();
-    row->setSpacing(8);
-    into->addLayout(row);
-    return row;
+    auto* row = new QWidget();
+    into->addWidget(row);
+    return new FlowLayout(8, row);
 }
 
 } // namespace
@@ -193,16 +194,14 @@ QWidget* SettingsView::languageCard()
     body->addWidget(sectionHeader(QStringLiteral("globe"), QStringLiteral("Language")));
     const QFont caption = Fonts::text(12, QFont::Medium);
     body->addWidget(PageParts::label(QStringLiteral("Primary Language"), caption, Palette::textSecondary(), card));
-    QHBoxLayout* primaryRow = chipRow(body);
+    FlowLayout* primaryRow = chipRow(body);
     for (const auto& language : LanguageChoices::languages())
         primaryRow->addWidget(primaryLanguageChip(language));
-    primaryRow->addStretch();
     body->addWidget(PageParts::divider(0, card));
     body->addWidget(PageParts::label(QStringLiteral("Additional Languages"), caption, Palette::textSecondary(), card));
-    QHBoxLayout* additionalRow = chipRow(body);
+    FlowLayout* additionalRow = chipRow(body);
     for (const auto& language : LanguageChoices::languages())
         additionalRow->addWidget(additionalLanguageChip(language));
-    additionalRow->addStretch();
     return card;
 }
 

@@ -53,7 +53,7 @@ QHBoxLayout* modeFace(const QString& icon, const QString& name, bool badge, QWid
     text->setSpacing(2);
     auto* title = new QHBoxLayout();
     title->setSpacing(6);
-    title->addWidget(PageParts::label(name, Fonts::text(14, QFont::Medium), Palette::textPrimary(), parent));
+    title->addWidget(new ClampedText(name, Fonts::text(14, QFont::Medium), Palette::textPrimary(), 1, parent));
     if (badge)
         title->addWidget(aiBadge(parent));
     title->addStretch(1);

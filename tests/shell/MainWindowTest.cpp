@@ -14,7 +14,11 @@
 #include "pages/SnippetsView.h"
 #include "pages/StyleView.h"
 #include "shell/SidebarRow.h"
+#include "ui/KitButton.h"
+#include "ui/PlainButton.h"
+#include "tests/pages/ListTestData.h"
 #include "tests/pages/PageProbe.h"
+#include "tests/pages/PageTestData.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeGlobalHotkey.h"
 #include "tests/support/FakeKeyEventTap.h"
@@ -28,7 +32,10 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSettings.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QNetworkAccessManager>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -62,6 +69,17 @@ protected:
         return nullptr;
     }
     MainWindowView& view() const { return *controller.view(); }
+
+    // Long names and full lists on every page, so the narrowest window has the most to fit.
+    void fillEveryPage()
+    {
+        history.setEntries(PageTestData::week());
+        QList<CustomMode> modes = PageTestData::threeModes();
+        modes[0].name = "Formell e-post til kunder, leverandører og samarbeidspartnere i hele Norden";
+        settings.setCustomModes(modes);
+        settings.setDictionaryWords(ListTestData::fortyWords());
+        settings.setSnippets(ListTestData::fifteenSnippets());
+    }
 
     HistoryStore history{settings};
     QNetworkAccessManager network;
@@ -189,6 +207,103 @@ TEST_F(MainWindowTest, screenshotsOfEveryPage)
         view().select(page);
         PageProbe::settle();
         EXPECT_FALSE(saveScreenshot(*controller.window(), "main-window-" + SidebarPages::rawValue(page).toLower())
+                         .isEmpty());
+    }
+}
+
+namespace {
+
+// Each visible widget of `page` whose rectangle reaches past the sides of the page's part of the window,
+// and each one-line label whose text is wider than the label (cut off rather than elided or wrapped).
+QStringList outsideOrCut(QWidget& page)
+{
+    QWidget* window = page.window();
+    const int left = page.mapTo(window, QPoint(0, 0)).x();
+    QStringList found;
+    for (QWidget* widget : PageProbe::visible<QWidget>(page)) {
+        if (qobject_cast<QScrollBar*>(widget) || qobject_cast<QScrollBar*>(widget->parentWidget()))
+            continue;
+        const QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        const QString name = widget->metaObject()->className() + QStringLiteral(" ") + widget->objectName()
+            + widget->accessibleName();
+        if (rect.left() < left || rect.right() >= window->width())
+            found.append(name + QStringLiteral(" at %1..%2").arg(rect.left()).arg(rect.right()));
+        auto* label = qobject_cast<QLabel*>(widget);
+        if (label && !label->wordWrap() && label->pixmap().isNull()
+            && label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width() + 1)
+            found.append(QStringLiteral("cut label \"%1\"").arg(label->text()));
+    }
+    return found;
+}
+
+// Lays out what the last pass changed too: a resize can ask for further layout passes.
+void settleLayouts()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        PageProbe::settle();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, atTheSmallestAndAtAFullHdSizeEveryPageFitsItsWidth)
+{
+    fillEveryPage();
+    controller.showWindow();
+    for (const QSize size : {MainWindowController::minimumSize, QSize(1920, 1080)}) {
+        controller.window()->resize(size);
+        for (SidebarPage page : SidebarPages::allCases()) {
+            SCOPED_TRACE(SidebarPages::rawValue(page).toStdString() + " at " + std::to_string(size.width()));
+            view().select(page);
+            settleLayouts();
+            QWidget* shown = view().pageView(page);
+            EXPECT_EQ(outsideOrCut(*shown), QStringList());
+        }
+    }
+}
+
+TEST_F(MainWindowTest, tabReachesEveryControlOfEveryPageAndEveryIconButtonSaysWhatItDoes)
+{
+    fillEveryPage();
+    controller.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    controller.window()->resize(MainWindowController::minimumSize);
+    for (SidebarPage page : SidebarPages::allCases()) {
+        SCOPED_TRACE(SidebarPages::rawValue(page).toStdString());
+        view().select(page);
+        PageProbe::settle();
+        QWidget* shown = view().pageView(page);
+        QSet<QWidget*> reached;
+        view().sidebarButton(page)->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 400 && !reached.contains(QApplication::focusWidget()); ++i) {
+            reached.insert(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (KitButton* control : PageProbe::visible<KitButton>(*shown)) {
+            if (control->testAttribute(Qt::WA_TransparentForMouseEvents) || !control->isEnabled())
+                continue; // a face inside another button
+            const QString name = control->metaObject()->className() + QStringLiteral(" ") + control->accessibleName();
+            EXPECT_TRUE(reached.contains(control)) << name.toStdString();
+            if (control->text().isEmpty() && !control->isCheckable() && !qobject_cast<PlainButton*>(control)) {
+                EXPECT_TRUE(!control->toolTip().isEmpty() && !control->accessibleName().isEmpty()) << name.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowTest, screenshotsOfEveryPageAtTheSmallestSizeWithTheFocusOnAControl)
+{
+    fillEveryPage();
+    controller.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(controller.window()));
+    controller.window()->resize(MainWindowController::minimumSize);
+    for (SidebarPage page : SidebarPages::allCases()) {
+        view().select(page);
+        PageProbe::settle();
+        const QList<KitButton*> controls = PageProbe::visible<KitButton>(*view().pageView(page));
+        if (!controls.isEmpty())
+            controls.first()->setFocus(Qt::TabFocusReason);
+        PageProbe::settle();
+        EXPECT_FALSE(saveScreenshot(*controller.window(), "main-window-700x500-" + SidebarPages::rawValue(page).toLower())
                          .isEmpty());
     }
 }
