@@ -65,7 +65,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
 void AppDelegate::createStatusItem()
 {
-    m_statusItem = new StatusItem(this);
+    m_statusItem = new StatusItem(m_with.trayTakesThemeNames(), this);
     connect(m_statusItem, &StatusItem::clicked, this, &AppDelegate::togglePopover);
     // The popover's first flags: read now, before Fn listening starts below (so normally false; the
     // popover's refresh catches up).

@@ -54,6 +54,8 @@ public:
         // Runs `then` once the stored session has been read (the keyring answers in its own time): the
         // launch sync of a signed-in user waits for it.
         std::function<void(std::function<void()> then)> whenSessionKnown = [](std::function<void()> then) { then(); };
+        // Whether the tray takes its icon by theme name (a StatusNotifierItem host).
+        std::function<bool()> trayTakesThemeNames = [] { return false; };
     };
 
     explicit AppDelegate(Collaborators with, QObject* parent = nullptr);

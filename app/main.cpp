@@ -9,6 +9,7 @@
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/dbus/StatusNotifierHost.h"
 #include "platform/posix/TerminationSignals.h"
 #include "platform/qt/BrowserWebAuthSession.h"
 #include "shell/MainWindowController.h"
@@ -17,6 +18,7 @@
 #include "ui/UiTheme.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QSystemTrayIcon>
 #include <QThread>
 
@@ -47,6 +49,7 @@ AppDelegate::Collaborators delegateCollaborators()
     with.whenSessionKnown = [](std::function<void()> then) {
         AuthManager::shared().whenTokenKnown(qApp, [then](const std::optional<QString>&) { then(); });
     };
+    with.trayTakesThemeNames = &statusNotifierHostRegistered;
     return with;
 }
 
@@ -76,6 +79,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vumo"));
     QApplication::setApplicationVersion(QStringLiteral(VUMO_VERSION));
+    // The installed icon (scripts/install-desktop-files.sh) where the theme has it, else our own copy:
+    // title bars, the taskbar and Alt+Tab show it for every window.
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("vumo"), QIcon(QStringLiteral(":/icons/vumo.svg"))));
+    QGuiApplication::setDesktopFileName(QStringLiteral("vumo"));
     // The program lives in the tray; closing a window never ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     UiTheme::apply(app);

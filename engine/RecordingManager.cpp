@@ -109,8 +109,9 @@ void RecordingManager::startRecording()
 void RecordingManager::beginRecording(bool permissionGranted)
 {
     if (!permissionGranted) {
-        setErrorMessageLater(QStringLiteral("Microphone access denied. Check that a microphone is connected and chosen "
-                                            "as the input device in your sound settings."));
+        setErrorMessageLater(QStringLiteral("No microphone is available. Check that the sound server runs and that a "
+                                            "microphone is connected and chosen as the input device in your sound "
+                                            "settings."));
         return;
     }
     const QString appName = m_with.workspace.frontmostApplicationName().value_or(QString());

@@ -24,6 +24,13 @@ QString ServiceEndpoint::configuredBaseURL(const Defaults& standard)
     return builtInBaseURL();
 }
 
+QString ServiceEndpoint::notSetMessage()
+{
+    return QStringLiteral("No Vumo service address is set. Set the environment variable %1, or the setting "
+                          "\"%2\" in %3/vumo.json, to the service's address.")
+        .arg(QLatin1String(environmentVariable), QLatin1String(settingsKey), Defaults::configDirectory());
+}
+
 std::optional<QUrl> ServiceEndpoint::endpointURL(const QString& baseURL, const QString& path)
 {
     const QUrl url(baseURL + path, QUrl::StrictMode);

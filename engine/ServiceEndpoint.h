@@ -30,4 +30,9 @@ public:
 
     // Whether `url` passes the transport rule above.
     static bool isAllowed(const QUrl& url);
+
+    // Whether an address is set at all (a build without a default sets none).
+    static bool isSet(const QString& baseURL) { return !baseURL.trimmed().isEmpty(); }
+    // What the user is told when none is: where to set one.
+    static QString notSetMessage();
 };

@@ -103,6 +103,11 @@ TranscriptionError TranscriptionError::serverError(int statusCode, const std::op
             statusCode, message};
 }
 
+TranscriptionError TranscriptionError::noServiceAddress()
+{
+    return {Code::networkError, ServiceEndpoint::notSetMessage(), 0, std::nullopt};
+}
+
 TranscriptionError TranscriptionError::fileNotFound()
 {
     return {Code::fileNotFound, QStringLiteral("Recording file not found"), 0, std::nullopt};
@@ -150,6 +155,8 @@ void TranscriptionClient::transcribe(const QUrl& fileURL, const TranscriptionOpt
     }
     logLine(QStringLiteral("🎙️ [Tx] File size: ") + bytesText(size));
 
+    if (!ServiceEndpoint::isSet(m_with.baseURL))
+        return completion(Outcome::failure(TranscriptionError::noServiceAddress()));
     const std::optional<QUrl> url = ServiceEndpoint::endpointURL(m_with.baseURL, QStringLiteral("/api/transcribe"));
     if (!url)
         return completion(Outcome::failure(TranscriptionError::networkError(QStringLiteral("Invalid URL"))));

@@ -28,6 +28,7 @@ public:
 
         static TranscriptionError networkError(const QString& message);
         static TranscriptionError serverError(int statusCode, const std::optional<QString>& message);
+        static TranscriptionError noServiceAddress(); // a build and a desktop that name no service
         static TranscriptionError fileNotFound();
         static TranscriptionError fileTooSmall();
         static TranscriptionError invalidResponse();

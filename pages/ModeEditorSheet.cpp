@@ -4,6 +4,7 @@
 #include "engine/UpperCaseUuid.h"
 #include "pages/EditorFooter.h"
 #include "ui/CircleIconButton.h"
+#include "ui/DialogFlags.h"
 #include "ui/FieldBox.h"
 #include "ui/Fonts.h"
 #include "ui/IconTile.h"
@@ -50,7 +51,7 @@ const QStringList& ModeEditorSheet::iconOptions()
 }
 
 ModeEditorSheet::ModeEditorSheet(std::optional<CustomMode> mode, OnSave onSave, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, DialogFlags::closeOnly)
     , mode(std::move(mode))
     , m_onSave(std::move(onSave))
 {

@@ -4,6 +4,7 @@
 #include "pages/EditorFooter.h"
 #include "pages/SnippetsViewModel.h"
 #include "ui/Alert.h"
+#include "ui/DialogFlags.h"
 #include "ui/FieldBox.h"
 #include "ui/Fonts.h"
 #include "ui/PageParts.h"
@@ -49,7 +50,7 @@ void addGroup(QVBoxLayout* sheet, const QString& caption, QWidget* field, int pa
 
 SnippetEditorSheet::SnippetEditorSheet(std::optional<SnippetEntry> snippet, QList<SnippetEntry> existingSnippets,
                                        OnSave onSave, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, DialogFlags::closeOnly)
     , snippet(std::move(snippet))
     , existingSnippets(std::move(existingSnippets))
     , m_onSave(std::move(onSave))

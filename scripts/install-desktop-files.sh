@@ -38,8 +38,14 @@ exec_argument() {
     printf '"%s"' "$value"
 }
 
-applications="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+data_home="${XDG_DATA_HOME:-$HOME/.local/share}"
+applications="$data_home/applications"
 mkdir -p "$applications"
+# The application's icon, and the symbolic ones a StatusNotifierItem tray draws in its panel's colours.
+icons="$data_home/icons/hicolor/scalable/apps"
+mkdir -p "$icons"
+cp "$root"/resources/icons/vumo*.svg "$icons/"
+touch "$data_home/icons/hicolor" # icon caches look at the theme folder's time
 program_argument=$(exec_argument "$program")
 
 cat >"$applications/vumo.desktop" <<EOF
@@ -48,7 +54,7 @@ Type=Application
 Name=Vumo
 Comment=Push-to-talk dictation for Nordic speech
 Exec=$program_argument
-Icon=audio-input-microphone
+Icon=vumo
 Terminal=false
 Categories=Utility;Accessibility;
 EOF
@@ -60,6 +66,7 @@ Name=Vumo sign-in
 Comment=Hands the answer of the sign-in page to Vumo
 Exec=$program_argument %u
 Terminal=false
+Icon=vumo
 NoDisplay=true
 MimeType=x-scheme-handler/vumo;
 EOF
@@ -67,4 +74,4 @@ EOF
 desktop-file-validate "$applications/vumo.desktop" "$applications/vumo-url-handler.desktop"
 update-desktop-database "$applications"
 xdg-mime default vumo-url-handler.desktop x-scheme-handler/vumo
-echo "Installed $applications/vumo.desktop and the vumo: handler $applications/vumo-url-handler.desktop"
+echo "Installed $applications/vumo.desktop, the vumo: handler $applications/vumo-url-handler.desktop and the icons in $icons"

@@ -2,6 +2,7 @@
 
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -34,7 +35,6 @@ void MainWindowController::createWindow()
     m_window->setObjectName(QStringLiteral("mainWindow"));
     m_window->setWindowTitle(QStringLiteral("Vumo"));
     m_window->setMinimumSize(minimumSize);
-    m_window->resize(contentSize);
     PageParts::fillBackground(m_window, Palette::pageBackground());
     auto* close = new QShortcut(QKeySequence::Close, m_window); // Ctrl+W
     QObject::connect(close, &QShortcut::activated, m_window, &QWidget::close);
@@ -44,13 +44,6 @@ void MainWindowController::createWindow()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    // Centred once, when created; later shows keep the place the user left it at.
-    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        QRect frame({}, contentSize);
-        frame.moveCenter(screen->availableGeometry().center());
-        m_window->move(frame.topLeft());
-    }
+    // Placed once, when created, on the pointer's screen; later shows keep the place the user left it at.
+    WindowPlacement::placeOnScreen(*m_window, contentSize, QGuiApplication::screenAt(QCursor::pos()));
 }

@@ -1,5 +1,6 @@
 #include "shell/MainWindowView.h"
 
+#include "pages/SettingsView.h"
 #include "shell/SidebarRow.h"
 #include "ui/Fonts.h"
 #include "ui/PageParts.h"
@@ -119,7 +120,9 @@ SidebarRow* MainWindowView::makeRow(SidebarPage page, QWidget* parent)
 
 QWidget* MainWindowView::makeVersion()
 {
-    QLabel* version = PageParts::label(QStringLiteral("v1.0.0"), Fonts::text(10, QFont::Medium), Palette::textSecondary());
+    // The one version the program has, as the Settings page's About card shows it.
+    QLabel* version = PageParts::label(u'v' + SettingsView::versionText(), Fonts::text(10, QFont::Medium),
+                                       Palette::textSecondary());
     version->setContentsMargins(20, 4, 20, 12);
     return version;
 }

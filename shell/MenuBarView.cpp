@@ -89,6 +89,9 @@ MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHo
 
     m_root = PageParts::verticalStack(this, 0);
     m_root->addWidget(makeHeader());
+    // A failed dictation's message stands above the cards: their area is short and scrolls, and the
+    // message is what the user opened the popover to read.
+    m_root->addWidget(makeErrorBanner());
     m_cardsArea = PageParts::verticalScroll(new QWidget, this);
     m_cardsArea->setObjectName(u"cardsArea"_s);
     m_cardsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -182,11 +185,12 @@ void MenuBarView::render()
     auto* cards = new QWidget;
     auto* stack = PageParts::verticalStack(cards, 12);
     stack->setContentsMargins(16, 0, 16, 8);
+    const std::optional<QString> message = m_with.recordingManager.errorMessage();
+    m_errorText->setText(message.value_or(QString()));
+    m_errorBanner->setVisible(message.has_value());
     if (!isSetupComplete())
         stack->addWidget(makeSetupCard());
     stack->addWidget(makeStatusCard());
-    if (const std::optional<QString> message = m_with.recordingManager.errorMessage())
-        stack->addWidget(makeErrorBanner(*message));
     stack->addStretch(1);
     m_cardsArea->setWidget(cards); // deletes the previous cards
     m_cardsArea->setMaximumHeight(MenuBarStatus::cardsAreaMaxHeight(isSetupComplete()));
@@ -310,16 +314,23 @@ QWidget* MenuBarView::makeStatusCard()
     return card;
 }
 
-QWidget* MenuBarView::makeErrorBanner(const QString& message)
+QWidget* MenuBarView::makeErrorBanner()
 {
+    m_errorBanner = new QWidget(this);
+    m_errorBanner->setObjectName(u"errorBanner"_s);
+    m_errorBanner->hide();
+    auto* margins = PageParts::verticalStack(m_errorBanner, 0);
+    margins->setContentsMargins(16, 0, 16, 12);
     auto* banner = new RoundedPanel({faded(Palette::warning(), 0.06), Qt::transparent, 12});
-    banner->setObjectName(u"errorBanner"_s);
+    margins->addWidget(banner);
     QHBoxLayout* line = row(banner, 8, {12, 12, 12, 12});
     line->addWidget(symbol(u"exclamationmark.triangle.fill"_s, 13, Palette::warning(), banner), 0, Qt::AlignTop);
-    auto* text = new ClampedText(message, Fonts::text(12), Palette::textSecondary(), 2, banner);
-    text->setObjectName(u"errorText"_s);
-    line->addWidget(text, 1);
-    return banner;
+    // In full: a cut message would hide what to do about it.
+    m_errorText = label(QString(), Fonts::text(12), Palette::textSecondary(), banner);
+    m_errorText->setWordWrap(true);
+    m_errorText->setObjectName(u"errorText"_s);
+    line->addWidget(m_errorText, 1);
+    return m_errorBanner;
 }
 
 QWidget* MenuBarView::makeRecentSection()

@@ -14,6 +14,7 @@ class HotkeyListener;
 class Pasteboard;
 class Permissions;
 class QMenu;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class RecordingManager;
@@ -65,6 +66,7 @@ public:
     QMenu* historyContextMenu(const HistoryStore::Entry& entry);
 
     QScrollArea* cardsArea() const { return m_cardsArea; }
+    QWidget* errorBanner() const { return m_errorBanner; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,7 +78,7 @@ private:
     QWidget* makeHeader();
     QWidget* makeSetupCard();
     QWidget* makeStatusCard();
-    QWidget* makeErrorBanner(const QString& message);
+    QWidget* makeErrorBanner();
     QWidget* makeRecentSection();
     QWidget* makeEmptyHistoryHint();
     QWidget* makeRecentHeading(qsizetype count);
@@ -93,4 +95,6 @@ private:
     QWidget* m_cards = nullptr;
     QVBoxLayout* m_root = nullptr;
     QWidget* m_recent = nullptr;
+    QWidget* m_errorBanner = nullptr; // under the header, outside the short cards area
+    QLabel* m_errorText = nullptr;
 };

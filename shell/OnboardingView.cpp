@@ -12,6 +12,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -70,6 +71,7 @@ OnboardingView::OnboardingView(Collaborators with, QWidget* parent)
     , m_with(with)
     , m_steps(with.steps)
 {
+    // Its height is the placement's: on a screen too low for all of it (a high scale), it scrolls.
     setFixedSize(windowWidth, windowHeight);
     PageParts::fillBackground(this, Palette::pageBackground());
 
@@ -77,7 +79,10 @@ OnboardingView::OnboardingView(Collaborators with, QWidget* parent)
     connect(&m_poll, &QTimer::timeout, &m_steps, &OnboardingSteps::checkPermissions);
     connect(&m_steps, &OnboardingSteps::changed, this, &OnboardingView::showSteps);
 
-    auto* stack = PageParts::verticalStack(this, 0);
+    auto* content = new QWidget(this);
+    auto* outer = PageParts::verticalStack(this, 0);
+    outer->addWidget(PageParts::verticalScroll(content, this));
+    auto* stack = PageParts::verticalStack(content, 0);
     stack->addWidget(header());
     stack->addWidget(permissionSteps());
     stack->addStretch();

@@ -1,9 +1,8 @@
 #include "shell/OnboardingWindowController.h"
 
 #include "engine/Settings.h"
+#include "ui/WindowPlacement.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 OnboardingWindowController::OnboardingWindowController(Collaborators with)
     : m_with(with)
@@ -28,11 +27,10 @@ void OnboardingWindowController::createWindow()
     m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_window->setWindowTitle(QString::fromLatin1(windowTitle));
     m_window->steps().onComplete = [this] { complete(); };
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = m_window->frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        m_window->move(frame.topLeft());
-    }
+    // Fixed at the size its screen holds: on a low screen (a high scale) its contents scroll.
+    m_window->setMinimumHeight(0);
+    WindowPlacement::placeOnScreen(*m_window, QSize(OnboardingView::windowWidth, OnboardingView::windowHeight));
+    m_window->setFixedHeight(m_window->height());
 }
 
 void OnboardingWindowController::complete()

@@ -1,6 +1,6 @@
 #include "shell/StatusItem.h"
 
-#include "ui/Icons.h"
+#include "shell/TrayMark.h"
 #include "ui/Palette.h"
 
 using namespace Qt::StringLiterals;
@@ -10,17 +10,18 @@ StatusItem::Look StatusItem::look(State state)
 {
     switch (state) {
     case State::recording:
-        return {u"waveform.circle.fill"_s, u"Recording"_s};
+        return {u"waveform.circle.fill"_s, u"Recording"_s, u"vumo-recording-symbolic"_s, Palette::error()};
     case State::transcribing:
-        return {u"ellipsis.circle"_s, u"Transcribing"_s};
+        return {u"ellipsis.circle"_s, u"Transcribing"_s, u"vumo-transcribing-symbolic"_s, Palette::working()};
     case State::idle:
         break;
     }
-    return {u"waveform"_s, u"Vumo"_s};
+    return {u"waveform"_s, u"Vumo"_s, u"vumo-symbolic"_s, Palette::accent()};
 }
 
-StatusItem::StatusItem(QObject* parent)
+StatusItem::StatusItem(bool byThemeName, QObject* parent)
     : QObject(parent)
+    , m_byThemeName(byThemeName)
 {
     updateIcon(State::idle);
     connect(&m_trayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -34,6 +35,9 @@ StatusItem::StatusItem(QObject* parent)
 void StatusItem::updateIcon(State state)
 {
     m_look = look(state);
-    m_trayIcon.setIcon(Icons::icon(m_look.symbol, Palette::textPrimary()));
+    // Inside the disc the recording state shows the plain waveform: the disc's red already says it.
+    const QString glyph = state == State::recording ? u"waveform"_s : m_look.symbol;
+    const QIcon mark = TrayMark::icon(glyph, m_look.colour);
+    m_trayIcon.setIcon(m_byThemeName ? QIcon::fromTheme(m_look.themeName, mark) : mark);
     m_trayIcon.setToolTip(m_look.description);
 }

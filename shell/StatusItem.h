@@ -7,7 +7,9 @@
 #include <QSystemTrayIcon>
 
 // The program's icon in the system tray, showing the dictation state (its symbol, and the description
-// as the tool tip). Every left click is reported as clicked(), quick ones too. Main thread.
+// as the tool tip). A StatusNotifierItem host gets the installed symbolic icon by name and colours it
+// for its panel; a tray that shows our pixels gets the mark of TrayMark. Every left click is reported
+// as clicked(), quick ones too. Main thread.
 class StatusItem final : public QObject
 {
     Q_OBJECT
@@ -17,11 +19,14 @@ public:
     {
         QString symbol;
         QString description;
+        QString themeName; // the symbolic icon installed with the .desktop files
+        QColor colour; // the mark's disc
     };
     static Look look(RecordingManager::State state);
 
-    // Shown at once with the idle look.
-    explicit StatusItem(QObject* parent = nullptr);
+    // Shown at once with the idle look. `byThemeName`: whether the tray takes icons by name (a
+    // StatusNotifierItem host).
+    explicit StatusItem(bool byThemeName, QObject* parent = nullptr);
 
     void updateIcon(RecordingManager::State state);
     const Look& currentLook() const { return m_look; }
@@ -35,4 +40,5 @@ signals:
 private:
     QSystemTrayIcon m_trayIcon;
     Look m_look;
+    bool m_byThemeName;
 };

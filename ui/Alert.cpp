@@ -1,5 +1,6 @@
 #include "ui/Alert.h"
 
+#include "ui/DialogFlags.h"
 #include "ui/Fonts.h"
 
 #include <QLabel>
@@ -8,6 +9,7 @@
 QMessageBox* openAlert(const QString& title, const QString& message, QWidget* parent)
 {
     auto* alert = new QMessageBox(QMessageBox::NoIcon, title, title, QMessageBox::NoButton, parent);
+    alert->setWindowFlags(DialogFlags::closeOnly);
     alert->setTextFormat(Qt::PlainText);
     alert->setInformativeText(message);
     alert->addButton(QStringLiteral("OK"), QMessageBox::RejectRole);

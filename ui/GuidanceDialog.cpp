@@ -1,5 +1,6 @@
 #include "ui/GuidanceDialog.h"
 
+#include "ui/DialogFlags.h"
 #include "ui/Fonts.h"
 
 #include <QClipboard>
@@ -10,7 +11,7 @@
 #include <QVBoxLayout>
 
 GuidanceDialog::GuidanceDialog(const SystemSettings::Guidance& guidance, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, DialogFlags::closeOnly)
 {
     setWindowTitle(QStringLiteral("Vumo"));
     setAttribute(Qt::WA_DeleteOnClose);

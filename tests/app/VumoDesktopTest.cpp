@@ -6,6 +6,7 @@
 #include "engine/HistoryStore.h"
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/PasteTargetProcess.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RequiredService.h"
@@ -14,6 +15,7 @@
 #include "tests/support/VumoProcess.h"
 
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
@@ -26,6 +28,8 @@
 namespace {
 
 const QString display = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY"));
+// 1920x1080, its tray host's panel dark.
+const QString darkPanelDisplay = QString::fromLocal8Bit(qgetenv("VUMO_TEST_DISPLAY_DARK_PANEL"));
 const QString pulseServer = QString::fromLocal8Bit(qgetenv("VUMO_TEST_PULSE_SERVER"));
 const QString readyLine = QStringLiteral("🎙️ [Vumo Mac] Ready — hold Fn (push-to-talk) or double-tap Fn (hands-free)");
 
@@ -86,10 +90,38 @@ std::optional<QRect> viewableWindowOfSize(const QSize& size)
     return std::nullopt;
 }
 
-void screenshot(const QString& name)
+QString screenshot(const QString& name)
 {
     QDir().mkpath(QStringLiteral(VUMO_SCREENSHOT_DIR));
-    QProcess::execute(QStringLiteral(VUMO_SCREEN_GRAB), {QStringLiteral(VUMO_SCREENSHOT_DIR "/") + name + ".png"});
+    const QString path = QStringLiteral(VUMO_SCREENSHOT_DIR "/") + name + ".png";
+    QProcess::execute(QStringLiteral(VUMO_SCREEN_GRAB), {path});
+    return path;
+}
+
+// The share of the tray icon's pixels that stand out from the panel around it by at least 3:1.
+double shareOfTheIconThatReads(const QImage& screen, const QRect& icon)
+{
+    const QColor panel = screen.pixelColor(icon.left() - 1, icon.top() - 1);
+    int reading = 0;
+    for (int y = icon.top(); y <= icon.bottom(); ++y)
+        for (int x = icon.left(); x <= icon.right(); ++x)
+            reading += contrastRatio(screen.pixelColor(x, y), panel) >= 3.0;
+    return double(reading) / (icon.width() * icon.height());
+}
+
+// The windows on screen whose title is `title`, as xdotool finds them.
+QStringList windowsTitled(const QString& title)
+{
+    return run(QStringLiteral("xdotool"), {"search", "--onlyvisible", "--name", '^' + title + '$'})
+        .split('\n', Qt::SkipEmptyParts);
+}
+
+// Where the window manager put a window's frame, title bar included (xwininfo -frame).
+QRect frameOf(const QString& window)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {"-frame", "-id", window});
+    const auto value = [&](const char* key) { return info.section(QLatin1String(key), 1).section('\n', 0, 0).trimmed().toInt(); };
+    return QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:"));
 }
 
 class VumoDesktopTest : public testing::Test
@@ -264,4 +296,62 @@ TEST_F(VumoDesktopTest, itsXServerGoingAwayEndsItWithTheFnKeyPutBackAndNoRecordi
     EXPECT_TRUE(vumo.output().contains("🎙️ [Vumo Mac] Emoji picker restored (value: 2)")) << vumo.context();
     EXPECT_EQ(stored(Defaults::hiToolboxDomain, Settings::fnUsageTypeKey), 2);
     EXPECT_EQ(recordings(), QStringList());
+}
+
+// On the light panel of the first display and the dark one of the third, the icon stands out; every
+// window carries the program's icon for the title bar, the taskbar and Alt+Tab.
+TEST_F(VumoDesktopTest, itsTrayIconReadsOnALightAndADarkPanelAndItsWindowsCarryItsIcon)
+{
+    VUMO_REQUIRE_SERVICE(!darkPanelDisplay.isEmpty(), "VUMO_TEST_DISPLAY_DARK_PANEL is not set");
+    for (const auto& [name, on] : {std::pair{"light", display}, std::pair{"dark", darkPanelDisplay}}) {
+        SCOPED_TRACE(name);
+        qputenv("DISPLAY", on.toLocal8Bit());
+        VumoProcess vumo(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl(), on);
+        ASSERT_TRUE(vumo.waitForLine(readyLine)) << vumo.context();
+        std::optional<QRect> icon;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (icon = trayIcon()).has_value(); }, 5000)) << vumo.context();
+        QTest::qWait(300); // drawn
+        const QImage screen(screenshot(QStringLiteral("desktop-tray-%1-panel").arg(name)));
+        ASSERT_FALSE(screen.isNull());
+        const double panelLuminance = relativeLuminance(screen.pixelColor(icon->left() - 1, icon->top() - 1));
+        EXPECT_EQ(panelLuminance < 0.2, std::string(name) == "dark") << panelLuminance;
+        EXPECT_GE(shareOfTheIconThatReads(screen, *icon), 0.1);
+
+        ASSERT_TRUE(vumo.waitForLaunchWindows()) << vumo.context();
+        VumoProcess second(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl(), on);
+        EXPECT_EQ(second.waitForExit(), 0) << second.context();
+        QStringList windows;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !(windows = windowsTitled(QStringLiteral("Vumo"))).isEmpty(); }, 5000));
+        for (const QString& window : windows + windowsTitled(QStringLiteral("Vumo Setup")))
+            EXPECT_TRUE(run(QStringLiteral("xprop"), {"-id", window, "_NET_WM_ICON"}).contains(" = "))
+                << "window " << window.toStdString() << " has no icon";
+        EXPECT_EQ(vumo.terminate(), 0);
+    }
+    qputenv("DISPLAY", display.toLocal8Bit());
+}
+
+// At a scale of 2 a 1920x1080 screen is 960x540: the windows open smaller, with their title bars on it.
+TEST_F(VumoDesktopTest, atAScaleOfTwoEveryWindowOpensWhollyOnTheScreen)
+{
+    VUMO_REQUIRE_SERVICE(!darkPanelDisplay.isEmpty(), "VUMO_TEST_DISPLAY_DARK_PANEL is not set");
+    qputenv("DISPLAY", darkPanelDisplay.toLocal8Bit());
+    qputenv("QT_SCALE_FACTOR", "2");
+    VumoProcess vumo(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl(), darkPanelDisplay);
+    ASSERT_TRUE(vumo.waitForLine(readyLine)) << vumo.context();
+    ASSERT_TRUE(vumo.waitForLaunchWindows()) << vumo.context();
+    VumoProcess second(QStringLiteral(VUMO_PROGRAM), dir, service.baseUrl(), darkPanelDisplay);
+    EXPECT_EQ(second.waitForExit(), 0) << second.context();
+    qunsetenv("QT_SCALE_FACTOR");
+    QStringList windows;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(windows = windowsTitled(QStringLiteral("Vumo"))).isEmpty(); }, 5000));
+    QTest::qWait(300); // placed
+    const QRect screenArea(0, 0, 1920, 1080);
+    for (const QString& window : windows + windowsTitled(QStringLiteral("Vumo Setup"))) {
+        const QRect frame = frameOf(window);
+        EXPECT_TRUE(screenArea.contains(frame)) << "window " << window.toStdString() << " at " << frame.x() << ","
+                                                 << frame.y() << " " << frame.width() << "x" << frame.height();
+    }
+    screenshot(QStringLiteral("desktop-scale-2"));
+    EXPECT_EQ(vumo.terminate(), 0);
+    qputenv("DISPLAY", display.toLocal8Bit());
 }

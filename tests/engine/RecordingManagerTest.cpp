@@ -203,7 +203,8 @@ TEST_F(RecordingManagerTest, permission)
     EXPECT_EQ(rig.manager.errorMessage(), std::nullopt) << "set on the main queue";
     spinOnce();
     EXPECT_EQ(rig.manager.errorMessage(),
-              "Microphone access denied. Check that a microphone is connected and chosen as the input device in your "
+              "No microphone is available. Check that the sound server runs and that a microphone is connected and chosen "
+              "as the input device in your "
               "sound settings.");
     EXPECT_EQ(rig.manager.state(), State::idle);
     EXPECT_TRUE(rig.sounds.played().isEmpty());
@@ -349,7 +350,8 @@ TEST_F(RecordingManagerTest, noSpeechMessageClearsTwoSecondsAfterEachDiscard)
     spinOnce();
     clock.advance(2.5);
     EXPECT_EQ(rig.manager.errorMessage(),
-              "Microphone access denied. Check that a microphone is connected and chosen as the input device in your "
+              "No microphone is available. Check that the sound server runs and that a microphone is connected and chosen "
+              "as the input device in your "
               "sound settings.")
         << "another message stays";
 }

@@ -74,10 +74,11 @@ TEST(ServiceEndpoint, pathIsAppendedAsPlainText)
               QStringLiteral("https://api.example.com/v2/api/process"));
 }
 
-TEST(ServiceEndpoint, builtInBaseURLIsAllowed)
+TEST(ServiceEndpoint, theDefaultBuildNamesNoServiceAndAnEmptyAddressIsNone)
 {
-    EXPECT_FALSE(ServiceEndpoint::builtInBaseURL().isEmpty());
-    EXPECT_TRUE(ServiceEndpoint::endpointURL(ServiceEndpoint::builtInBaseURL(), "/api/transcribe").has_value());
+    EXPECT_FALSE(ServiceEndpoint::isSet(ServiceEndpoint::builtInBaseURL()));
+    EXPECT_FALSE(ServiceEndpoint::isSet(" "));
+    EXPECT_TRUE(ServiceEndpoint::isSet("https://api.example.com"));
 }
 
 TEST(ServiceEndpoint, environmentComesFirstThenSettingThenBuild)

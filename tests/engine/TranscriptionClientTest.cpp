@@ -275,7 +275,9 @@ TEST_F(TranscriptionClientTest, failuresBeforeTheUploadCompleteAtOnceAndSendNoth
         {"emptyFile", 0, nullptr, "Recording too short", "🎙️ [Tx] File too small: 0 bytes"},
         {"999Bytes", 999, nullptr, "Recording too short", "🎙️ [Tx] File too small: 999 bytes"},
         {"notAUrl", 1000, "not a url", "Network error: Invalid URL", "🎙️ [Tx] File size: 1000 bytes"},
-        {"emptyBaseUrl", 1000, "", "Network error: Invalid URL", "🎙️ [Tx] File size: 1000 bytes"},
+        {"noBaseUrl", 1000, "", "No Vumo service address is set. Set the environment variable VUMO_SERVICE_URL, or "
+                                "the setting \"vumoServiceBaseURL\" in <config>/vumo.json, to the service's address.",
+         "🎙️ [Tx] File size: 1000 bytes"},
         {"otherScheme", 1000, "ftp://127.0.0.1", "Network error: Invalid URL", "🎙️ [Tx] File size: 1000 bytes"},
         {"clearTextToAnotherHost", 1000, "http://example.com", "Network error: Invalid URL",
          "🎙️ [Tx] File size: 1000 bytes"},
@@ -291,7 +293,8 @@ TEST_F(TranscriptionClientTest, failuresBeforeTheUploadCompleteAtOnceAndSendNoth
         ASSERT_EQ(calls.outcomes.size(), 1); // before transcribe() returned
         EXPECT_EQ(calls.threads[0], QThread::currentThread());
         EXPECT_FALSE(calls.outcomes[0].ok());
-        EXPECT_EQ(calls.description(), c.description);
+        EXPECT_EQ(calls.description(),
+                  QString::fromUtf8(c.description).replace(QStringLiteral("<config>"), Defaults::configDirectory()));
         EXPECT_EQ(lines.lines(), c.logged ? QStringList{QString::fromUtf8(c.logged)} : QStringList());
         spinOnce();
         EXPECT_EQ(calls.outcomes.size(), 1);

@@ -40,6 +40,11 @@ bash "$root/scripts/install-desktop-files.sh" "$work/plain/vumo" >/dev/null
 grep -q '^MimeType=x-scheme-handler/vumo;$' "$XDG_DATA_HOME/applications/vumo-url-handler.desktop" || fail "MimeType"
 grep -q 'x-scheme-handler/vumo=vumo-url-handler.desktop' "$XDG_DATA_HOME/applications/mimeinfo.cache" ||
     fail "update-desktop-database did not run"
+# The icon the launchers and every window show, and the tray's symbolic ones, in the user's hicolor theme.
+grep -q '^Icon=vumo$' "$XDG_DATA_HOME/applications/vumo.desktop" || fail "the application names no icon"
+for icon in vumo vumo-symbolic vumo-recording-symbolic vumo-transcribing-symbolic; do
+    [ -s "$XDG_DATA_HOME/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no $icon icon"
+done
 DISPLAY=${DISPLAY:-:0} xdg-open "$url"
 started_with "$url"
 [ ! -e "$work/injected" ] || fail "the URL ran as a command"

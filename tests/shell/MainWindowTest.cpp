@@ -31,10 +31,12 @@
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSettings.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -127,7 +129,7 @@ TEST_F(MainWindowTest, theFirstShowCreatesOneWindowOnTheHomePageAndLaterShowsReu
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Vumo");
-    EXPECT_EQ(window->size(), QSize(900, 600));
+    EXPECT_EQ(window->size(), WindowPlacement::firstGeometry(QSize(900, 600), QSize(700, 500), window->screen()->availableGeometry()).size()) << "as much of 900 x 600 as the screen holds";
     EXPECT_EQ(window->minimumSize(), QSize(700, 500));
     EXPECT_EQ(view().sidebarColumn()->minimumWidth(), 180);
     EXPECT_EQ(view().selectedPage(), SidebarPage::home);
@@ -150,7 +152,17 @@ TEST_F(MainWindowTest, theSidebarListsTheUpperPagesThenAccountAndSettingsAtTheBo
         order.append(row->text());
     EXPECT_EQ(order, QStringList({"Home", "Dictionary", "Snippets", "Mode", "Notes", "Account", "Settings"}));
     EXPECT_GT(rows.at(5)->y() - rows.at(4)->y(), 3 * rows.at(4)->height()) << "the bottom buttons sit apart";
-    EXPECT_TRUE(PageProbe::shownTexts(view()).contains("v1.0.0"));
+    EXPECT_TRUE(PageProbe::shownTexts(view()).contains("v1.0.0")) << "without a version of its own";
+}
+
+TEST_F(MainWindowTest, theSidebarShowsTheVersionTheAboutCardShows)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    controller.showWindow();
+    PageProbe::settle();
+    EXPECT_TRUE(PageProbe::shownTexts(view()).contains("v0.1.0"));
+    EXPECT_EQ(SettingsView::versionText(), "0.1.0");
+    QCoreApplication::setApplicationVersion(QString());
 }
 
 TEST_F(MainWindowTest, clickingABottomButtonShowsItsPageAndHighlightsOnlyIt)

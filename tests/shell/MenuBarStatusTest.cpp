@@ -1,8 +1,16 @@
 #include "shell/MenuBarStatus.h"
 #include "shell/PopoverPlacement.h"
 #include "shell/StatusItem.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/TempDir.h"
 #include "ui/Palette.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -66,11 +74,68 @@ TEST(StatusItem, theTrayIconShowsTheStateWithItsDescription)
     EXPECT_EQ(StatusItem::look(State::transcribing).symbol, "ellipsis.circle");
     EXPECT_EQ(StatusItem::look(State::transcribing).description, "Transcribing");
 
-    StatusItem item;
+    StatusItem item(false);
     EXPECT_EQ(item.trayIcon().toolTip(), "Vumo");
     EXPECT_FALSE(item.trayIcon().icon().isNull());
     item.updateIcon(State::transcribing);
     EXPECT_EQ(item.trayIcon().toolTip(), "Transcribing");
+}
+
+// The share of the icon's pixels, drawn over `panel`, that stand out from it by at least 3:1.
+double shareThatReads(const QIcon& icon, const QColor& panel)
+{
+    QImage image(22, 22, QImage::Format_ARGB32);
+    image.fill(panel);
+    QPainter painter(&image);
+    icon.paint(&painter, image.rect());
+    painter.end();
+    int reading = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            reading += contrastRatio(image.pixelColor(x, y), panel) >= 3.0;
+    return double(reading) / (image.width() * image.height());
+}
+
+TEST(StatusItem, itsMarkReadsOnADarkAndALightPanelInEveryState)
+{
+    const QColor darkPanel(0x2d, 0x2d, 0x2d);
+    const QColor lightPanel(0xdc, 0xda, 0xd5);
+    StatusItem item(false);
+    QImage sheet(3 * 44, 2 * 44, QImage::Format_ARGB32);
+    QPainter sheetPainter(&sheet);
+    sheetPainter.fillRect(0, 0, sheet.width(), 44, darkPanel);
+    sheetPainter.fillRect(0, 44, sheet.width(), 44, lightPanel);
+    for (State state : {State::idle, State::recording, State::transcribing}) {
+        item.updateIcon(state);
+        SCOPED_TRACE(item.currentLook().description.toStdString());
+        const int x = 44 * int(state == State::recording) + 88 * int(state == State::transcribing);
+        item.trayIcon().icon().paint(&sheetPainter, QRect(x + 11, 11, 22, 22));
+        item.trayIcon().icon().paint(&sheetPainter, QRect(x + 11, 55, 22, 22));
+        EXPECT_GE(shareThatReads(item.trayIcon().icon(), darkPanel), 0.1);
+        EXPECT_GE(shareThatReads(item.trayIcon().icon(), lightPanel), 0.1);
+    }
+    sheetPainter.end();
+    sheet.save(screenshotDirectory() + QStringLiteral("/tray-marks.png"));
+}
+
+TEST(StatusItem, aTrayThatTakesNamesGetsTheInstalledSymbolicIcons)
+{
+    TempDir icons;
+    const QString apps = icons.path() + "/hicolor/scalable/apps";
+    ASSERT_TRUE(QDir().mkpath(apps));
+    for (const char* name : {"vumo-symbolic", "vumo-recording-symbolic", "vumo-transcribing-symbolic"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VUMO_SOURCE_DIR "/resources/icons/") + name + ".svg",
+                                apps + '/' + name + ".svg"));
+    const QStringList searchPaths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths(QStringList{icons.path()} + searchPaths);
+
+    StatusItem item(true);
+    EXPECT_EQ(item.trayIcon().icon().name(), "vumo-symbolic");
+    item.updateIcon(State::recording);
+    EXPECT_EQ(item.trayIcon().icon().name(), "vumo-recording-symbolic");
+    item.updateIcon(State::transcribing);
+    EXPECT_EQ(item.trayIcon().icon().name(), "vumo-transcribing-symbolic");
+    QIcon::setThemeSearchPaths(searchPaths);
 }
 
 TEST(PopoverPlacement, underTheIconAboveItAtTheBottomAtThePointerWithoutOneAndAlwaysOnScreen)

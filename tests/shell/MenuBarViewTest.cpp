@@ -153,19 +153,22 @@ TEST_F(MenuBarViewTest, aChangeWhileHiddenShowsAtTheNextShow)
     EXPECT_EQ(text("statusTitle"), "Listening...");
 }
 
-TEST_F(MenuBarViewTest, anErrorMessageShowsInTheBannerCutAtTwoLines)
+TEST_F(MenuBarViewTest, anErrorMessageShowsInFullInTheBannerAboveTheCards)
 {
     rig.microphone.current = MicrophoneAccess::Status::denied;
     shown();
-    EXPECT_EQ(find("errorBanner"), nullptr);
+    EXPECT_FALSE(view->errorBanner()->isVisible());
     rig.manager.startRecording();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find("errorBanner") != nullptr; }, 2000));
-    auto* message = find<ClampedText>("errorText");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->errorBanner()->isVisible(); }, 2000));
+    auto* message = find<QLabel>("errorText");
     ASSERT_NE(message, nullptr);
     EXPECT_EQ(message->text(), *rig.manager.errorMessage());
-    EXPECT_LE(message->visibleLines(message->width()).size(), 2);
-    QScrollBar* scroll = view->cardsArea()->verticalScrollBar();
-    scroll->setValue(scroll->maximum()); // the banner is under the status card, in the 100 px the area has
+    EXPECT_TRUE(message->wordWrap());
+    // Seen without scrolling: the whole message lies inside the popover, above the cards.
+    const QRect inPopover(message->mapTo(view.get(), QPoint()), message->size());
+    EXPECT_TRUE(view->rect().contains(inPopover));
+    EXPECT_LT(inPopover.bottom(), view->cardsArea()->y());
+    EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "not cut";
     saveScreenshot(*view, "popover-error");
 }
 
