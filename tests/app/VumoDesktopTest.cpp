@@ -265,8 +265,10 @@ TEST_F(VumoDesktopTest, itsXServerGoingAwayEndsItWithTheFnKeyPutBackAndNoRecordi
     for (int number = 90; number < 140 && ownDisplay.isEmpty(); ++number) {
         if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
             continue;
-        server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-nolisten", "tcp", "-screen", "0",
-                                              "1024x768x24"});
+        // -noreset: the probe below is the server's only client, and the reset after it leaves can refuse
+        // the program as it connects.
+        server.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), "-nolisten", "tcp", "-noreset",
+                                              "-screen", "0", "1024x768x24"});
         const QString name = QStringLiteral(":%1").arg(number);
         if (QTest::qWaitFor([&] { return !run(QStringLiteral("xdpyinfo"), {"-display", name}).isEmpty(); }, 5000))
             ownDisplay = name;
