@@ -44,7 +44,7 @@ public:
     static constexpr double minimumDuration = 0.3; // seconds; shorter recordings are discarded
     static constexpr double noSpeechMessageSeconds = 2.0;
     static constexpr const char* windowChangedMessage
-        = "Another window came to the front before the text was ready: it was not pasted, and is in your history.";
+        = "Not pasted: another window came to the front. The text is in your history.";
 
     struct Collaborators
     {

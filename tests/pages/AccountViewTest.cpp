@@ -255,3 +255,18 @@ TEST_F(AccountViewTest, signOutSwitchesToTheSignedOutLayout)
     EXPECT_EQ(shownTexts().last(), QStringLiteral("Not signed in"));
     EXPECT_FALSE(auth->isLoggedIn());
 }
+
+// With the keyring gone, the sign-out still ends the session, and the page says the token stayed.
+TEST_F(AccountViewTest, aSignOutTheKeyringCannotFinishSaysSo)
+{
+    signedInAs({"u1", std::nullopt, QStringLiteral("Kari"), std::nullopt});
+    secrets.reachable = false;
+    click(view->signOutButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return auth->authError().has_value(); }, 5000));
+    const QStringList texts = shownTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Not signed in")));
+    EXPECT_TRUE(texts.contains(QStringLiteral(
+        "Signed out, but your keyring couldn't remove the session. Vumo removes it the next time it starts.")))
+        << texts.join('\n').toStdString();
+    screenshot("account-signed-out-token-kept");
+}

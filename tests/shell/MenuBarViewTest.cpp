@@ -172,6 +172,27 @@ TEST_F(MenuBarViewTest, anErrorMessageShowsInFullInTheBannerAboveTheCards)
     saveScreenshot(*view, "popover-error");
 }
 
+// A text not pasted because another window came to the front: the banner says where it is.
+TEST_F(MenuBarViewTest, aTextThatWasNotPastedIsToldInTheBanner)
+{
+    rig.replyText("hei");
+    shown();
+    rig.manager.startRecording();
+    spinOnce();
+    input.feed(std::vector<float>(48000, 0.01f));
+    clock.advance(0.5);
+    rig.manager.stopRecording();
+    rig.workspace.window = 2;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.history.entries().size() == 1; }, 5000));
+    PageProbe::settle();
+    EXPECT_TRUE(rig.pastes.isEmpty());
+    EXPECT_TRUE(view->errorBanner()->isVisible());
+    auto* message = find<QLabel>("errorText");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QString::fromUtf8(RecordingManager::windowChangedMessage));
+    saveScreenshot(*view, "popover-not-pasted");
+}
+
 TEST_F(MenuBarViewTest, anEmptyHistoryShowsTheHintAndNoRecentHeading)
 {
     for (bool fn : {true, false}) {
