@@ -5,10 +5,11 @@
 #include "engine/Log.h"
 #include "engine/Settings.h"
 #include "pages/PromptAccessibility.h"
-#include "platform/Permissions.h"
 #include "shell/MenuBarView.h"
+#include "shell/OnboardingSteps.h"
 #include "shell/PopoverWindow.h"
 #include "shell/StatusItem.h"
+#include "ui/GuidanceDialog.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -45,8 +46,7 @@ void AppDelegate::applicationDidFinishLaunching()
 
     if (m_with.showOverlay)
         m_with.showOverlay();
-    if ((!m_with.settings.onboardingComplete() || !m_with.accessibility.isTrusted()) && m_with.showOnboarding)
-        m_with.showOnboarding();
+    openOnboardingIfNeeded();
     m_with.whenSessionKnown([self] {
         if (self && self->m_with.isLoggedIn()) {
             logLine(QStringLiteral("🔄 [Vumo Mac] Auto-syncing on launch..."));
@@ -67,25 +67,40 @@ void AppDelegate::createStatusItem()
 {
     m_statusItem = new StatusItem(m_with.trayTakesThemeNames(), this);
     connect(m_statusItem, &StatusItem::clicked, this, &AppDelegate::togglePopover);
-    // The popover's first flags: read now, before Fn listening starts below (so normally false; the
-    // popover's refresh catches up).
-    m_popoverFlags = {m_with.accessibility.isTrusted(), m_with.hotkeyListener.isUsingFnHotkey()};
 }
 
-// The popover is built at its first showing, with the flags of the launch: most runs never open it,
-// and its widgets, symbols and fonts would take memory for the whole run.
+// After the key tap started: the window opens only while a step the user can act on is open, and a
+// launch that finds every step done records onboarding as complete without showing it.
+void AppDelegate::openOnboardingIfNeeded()
+{
+    const PermissionStatus status(m_with.status);
+    const bool complete = m_with.settings.onboardingComplete();
+    if (OnboardingSteps::opensAtLaunch(status, complete)) {
+        if (m_with.showOnboarding)
+            m_with.showOnboarding();
+        return;
+    }
+    if (!complete)
+        m_with.settings.setOnboardingComplete(true);
+}
+
+// The popover is built at its first showing: most runs never open it, and its widgets, symbols and
+// fonts would take memory for the whole run.
 PopoverWindow& AppDelegate::popoverWindow()
 {
     if (!m_popover) {
+        // The guidance is a window of its own; the popover would cover it.
         m_menuBarView = new MenuBarView({m_with.recordingManager, m_with.historyStore, m_with.hotkeyListener,
-                                         m_with.accessibility, m_with.pasteboard, [this] { openMainWindow(); },
-                                         m_with.quit,
+                                         m_with.status, m_with.pasteboard, [this] { openMainWindow(); }, m_with.quit,
                                          [this] {
-                                             // The guidance is a window of its own; the popover would cover it.
                                              closePopover();
-                                             promptAccessibility(m_with.accessibility);
-                                         }},
-                                        m_popoverFlags.first, m_popoverFlags.second);
+                                             promptAccessibility(m_with.status.inputDevices);
+                                         },
+                                         [this] {
+                                             closePopover();
+                                             GuidanceDialog::showGuidance(
+                                                 OnboardingSteps::fnKeyGuidance(m_with.settings), nullptr);
+                                         }});
         m_popover = new PopoverWindow(m_menuBarView);
     }
     return *m_popover;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RecordingManager.h"
+#include "pages/PermissionStatus.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -8,13 +9,11 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 class HistoryStore;
 class HotkeyListener;
 class MenuBarView;
 class Pasteboard;
-class Permissions;
 class PopoverWindow;
 class Settings;
 class StatusItem;
@@ -37,11 +36,11 @@ public:
         HotkeyListener& hotkeyListener;
         RecordingManager& recordingManager;
         HistoryStore& historyStore;
-        Permissions& accessibility; // input-device access: what "Accessibility trusted" means here
-        Pasteboard& pasteboard;     // the popover's Copy
+        PermissionStatus::Collaborators status; // the launch check and the popover's setup card
+        Pasteboard& pasteboard; // the popover's Copy
         std::function<bool()> isTrayAvailable;
-        std::function<void()> showOverlay;    // the floating recording panel
-        std::function<void()> showOnboarding; // nothing when not set
+        std::function<void()> showOverlay; // the floating recording panel
+        std::function<void()> showOnboarding; // nothing when not set; at launch while a step is open
         std::function<void()> showMainWindow;
         std::function<bool()> isLoggedIn;
         std::function<void()> syncAll;
@@ -84,12 +83,12 @@ private:
     PopoverWindow& popoverWindow();
     void wireHotkeys();
     void closePopover();
+    void openOnboardingIfNeeded();
 
     Collaborators m_with;
     StatusItem* m_statusItem = nullptr;
     PopoverWindow* m_popover = nullptr; // owned: a top-level widget
     MenuBarView* m_menuBarView = nullptr;
-    std::pair<bool, bool> m_popoverFlags; // input-device access and Fn listening, at launch
     QMetaObject::Connection m_activationObserver;
     bool m_terminated = false;
 };

@@ -1,9 +1,9 @@
 // Every process-wide instance: created on first use from the real backends of LinuxPlatform, kept for
 // the life of the process (never destroyed, so nothing runs after the QApplication is gone).
 
+#include "app/SharedInstances.h"
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
-#include "app/SharedInstances.h"
 #include "engine/AudioLevelProvider.h"
 #include "engine/AudioRecorder.h"
 #include "engine/HistoryStore.h"
@@ -23,6 +23,7 @@
 #include "pages/SnippetEditorSheet.h"
 #include "pages/SnippetsView.h"
 #include "pages/StyleView.h"
+#include "platform/LinuxKeyEventTap.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/dbus/QtKeychainSecretStore.h"
 #include "platform/qt/BrowserWebAuthSession.h"
@@ -83,8 +84,7 @@ QWidget* makeMainWindowPage(SidebarPage page)
     case SidebarPage::account:
         return new AccountView(AuthManager::shared(), SyncManager::shared());
     case SidebarPage::settings:
-        return new SettingsView({sharedSettings(), HotkeyListener::shared(), *platform.inputDevices,
-                                 *platform.microphone, *platform.systemSettings});
+        return new SettingsView({sharedSettings(), permissionStatusSources(), *platform.systemSettings});
     }
     Q_UNREACHABLE();
     return nullptr;
@@ -111,12 +111,23 @@ LinuxPlatform& sharedPlatform()
     return platform;
 }
 
+PermissionStatus::Collaborators permissionStatusSources()
+{
+    auto& platform = sharedPlatform();
+    return {*platform.inputDevices, *platform.microphone, HotkeyListener::shared(), *platform.keyEventTap,
+            sharedSettings()};
+}
+
 HotkeyListener& HotkeyListener::shared()
 {
     static auto* instance = [] {
         auto& platform = sharedPlatform();
-        return new HotkeyListener(
+        auto* listener = new HotkeyListener(
             {*platform.keyTapPermissions, *platform.keyEventTap, *platform.hotkey, *platform.clock});
+        // Devices that became readable while no tap runs: the keyboards can be read now.
+        QObject::connect(platform.keyEventTap.get(), &LinuxKeyEventTap::inputDevicesChanged, platform.keyEventTap.get(),
+                         [listener] { PermissionStatus::startFnHotkeyIfNeeded(*listener); });
+        return listener;
     }();
     return *instance;
 }
@@ -197,7 +208,7 @@ OnboardingWindowController& OnboardingWindowController::shared()
     static auto* instance = [] {
         auto& platform = sharedPlatform();
         return new OnboardingWindowController({{*platform.inputDevices, HotkeyListener::shared(), *platform.keyEventTap,
-                                                *platform.microphone, *platform.clock},
+                                                *platform.microphone, *platform.clock, sharedSettings()},
                                                sharedSettings()});
     }();
     return *instance;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pages/PermissionStatus.h"
+
 class LinuxPlatform;
 class Settings;
 
@@ -7,3 +9,5 @@ class Settings;
 Settings& sharedSettings();
 // The real backends, with the key tap chosen for the key the settings name as Fn.
 LinuxPlatform& sharedPlatform();
+// What every surface reads to say which keys work and what is missing.
+PermissionStatus::Collaborators permissionStatusSources();

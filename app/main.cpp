@@ -34,7 +34,7 @@ AppDelegate::Collaborators delegateCollaborators()
                                     HotkeyListener::shared(),
                                     RecordingManager::shared(),
                                     HistoryStore::shared(),
-                                    *platform.inputDevices,
+                                    permissionStatusSources(),
                                     *platform.pasteboard,
                                     [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
                                     [] { RecordingOverlayController::shared().show(); },

@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <utility>
+
 FnKeyInterceptor::FnKeyInterceptor(KeyEventTap& tap)
     : m_eventTap(tap)
 { }
@@ -17,9 +19,12 @@ bool FnKeyInterceptor::start()
     handlers.onEvent = [this](KeyEventTap::EventType type, quint64 flags) { return handle(type, flags); };
     handlers.onEnded = [this] { tapEnded(); };
     if (!m_eventTap.start(std::move(handlers))) {
-        logLine(QStringLiteral("🎙️ [FnKey] Failed to create event tap"));
+        // Said once until a start succeeds: the listener retries while a window is open.
+        if (!std::exchange(m_toldFailure, true))
+            logLine(QStringLiteral("🎙️ [FnKey] Failed to create event tap"));
         return false;
     }
+    m_toldFailure = false;
     m_tapRunning = true;
     logLine(QStringLiteral("🎙️ [FnKey] Event tap active — bare Fn suppression enabled"));
     return true;

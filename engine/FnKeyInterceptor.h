@@ -37,6 +37,7 @@ private:
 
     KeyEventTap& m_eventTap;
     bool m_tapRunning = false;
+    bool m_toldFailure = false;
     bool m_fnIsDown = false; // a bare Fn press is under way
     bool m_listenerHasFnDown = false; // onFnDown was posted and onFnUp not yet
     QObject m_context; // queued callbacks die with the interceptor

@@ -22,24 +22,36 @@ HotkeyListener::~HotkeyListener()
 
 void HotkeyListener::startFnKeyListening()
 {
-    if (m_fnInterceptor)
+    if (m_isUsingFnHotkey)
         return;
     if (!m_with.permissions.isTrusted()) {
-        logLine(QStringLiteral("🎙️ [Hotkey] No Accessibility permission yet — Fn key unavailable"));
+        logFailure(QStringLiteral("🎙️ [Hotkey] No Accessibility permission yet — Fn key unavailable"));
         return;
     }
-    auto interceptor = std::make_unique<FnKeyInterceptor>(m_with.keyEventTap);
-    // The interceptor is owned here and its queued calls die with it, so `this` stays valid.
-    interceptor->onFnDown = [this] { handleFnDown(); };
-    interceptor->onFnUp = [this] { handleFnUp(); };
-    interceptor->onTapEnded = [this] { fnTapEnded(); };
-    if (!interceptor->start()) {
-        logLine(QStringLiteral("🎙️ [Hotkey] Failed to create Fn key event tap"));
+    // Kept through failed starts, so that it says its own failure once too.
+    if (!m_fnInterceptor) {
+        m_fnInterceptor = std::make_unique<FnKeyInterceptor>(m_with.keyEventTap);
+        // The interceptor is owned here and its queued calls die with it, so `this` stays valid.
+        m_fnInterceptor->onFnDown = [this] { handleFnDown(); };
+        m_fnInterceptor->onFnUp = [this] { handleFnUp(); };
+        m_fnInterceptor->onTapEnded = [this] { fnTapEnded(); };
+    }
+    if (!m_fnInterceptor->start()) {
+        logFailure(QStringLiteral("🎙️ [Hotkey] Failed to create Fn key event tap"));
         return;
     }
-    m_fnInterceptor = std::move(interceptor);
+    m_lastFailure.clear();
     m_isUsingFnHotkey = true;
     logLine(QStringLiteral("🎙️ [Hotkey] Fn key event tap active (in-process)"));
+}
+
+// The surfaces retry every second or two while a window is open: a failure is said once per change.
+void HotkeyListener::logFailure(const QString& line)
+{
+    if (line == m_lastFailure)
+        return;
+    m_lastFailure = line;
+    logLine(line);
 }
 
 void HotkeyListener::handleFnDown()

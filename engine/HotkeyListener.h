@@ -5,6 +5,7 @@
 
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,7 @@ private:
     void fnTapEnded();
     void hotkeyLost();
     void releaseHotkey();
+    void logFailure(const QString& line);
     void startRecording();
     void stopRecording();
 
@@ -67,6 +69,7 @@ private:
     QMetaObject::Connection m_hotkeyHandler; // its handler
     QMetaObject::Connection m_hotkeyLostHandler;
     bool m_isUsingFnHotkey = false;
+    QString m_lastFailure; // the last start failure logged, until a start succeeds
     std::unique_ptr<FnKeyInterceptor> m_fnInterceptor;
     RecordingMode m_recordingMode = RecordingMode::none;
     bool m_fnIsDown = false;

@@ -409,3 +409,23 @@ QString Settings::fnKey() const
     const QString name = m_standard.string(fnKeyKey).value_or(QString());
     return name.isEmpty() ? QString::fromLatin1(defaultFnKey) : name;
 }
+
+bool Settings::useCtrlShiftA() const
+{
+    return m_standard.boolean(useCtrlShiftAKey).value_or(false);
+}
+
+void Settings::setUseCtrlShiftA(bool chosen)
+{
+    m_standard.setBoolean(useCtrlShiftAKey, chosen);
+}
+
+bool Settings::inputGroupGuidanceShown() const
+{
+    return m_standard.boolean(inputGroupGuidanceShownKey).value_or(false);
+}
+
+void Settings::setInputGroupGuidanceShown(bool shown)
+{
+    m_standard.setBoolean(inputGroupGuidanceShownKey, shown);
+}

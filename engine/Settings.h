@@ -39,6 +39,8 @@ public:
     static constexpr const char* previousFnUsageKey = "vumo_previous_fn_usage";
     static constexpr const char* fnUsageTypeKey = "AppleFnUsageType";
     static constexpr const char* fnKeyKey = "vumoFnKey";
+    static constexpr const char* useCtrlShiftAKey = "vumoUseCtrlShiftA";
+    static constexpr const char* inputGroupGuidanceShownKey = "vumoInputGroupGuidanceShown";
 
     static constexpr const char* defaultPrimaryLanguage = "no";
     static constexpr const char* defaultSelectedLanguages = "no,sv,da,fi,en";
@@ -123,6 +125,12 @@ public:
     bool flushStandard();
     bool flushKeyboardDomain();
     QString fnKey() const; // the evdev key name that acts as Fn ("vumoFnKey"); empty reads as the default
+    // The user settled for Ctrl+Shift+A in place of a trigger key this desktop cannot give.
+    bool useCtrlShiftA() const;
+    void setUseCtrlShiftA(bool chosen);
+    // The input-group guidance opens by itself only once.
+    bool inputGroupGuidanceShown() const;
+    void setInputGroupGuidanceShown(bool shown);
 
     // Writes a JSON-text list the way every writer must: compact, or nothing when serialising fails.
     void setJsonText(const QString& key, const QJsonValue& value);

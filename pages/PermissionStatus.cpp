@@ -1,21 +1,37 @@
 #include "pages/PermissionStatus.h"
 
 #include "engine/HotkeyListener.h"
-#include "platform/MicrophoneAccess.h"
+#include "engine/Settings.h"
+#include "platform/KeyEventTap.h"
 #include "platform/Permissions.h"
 
 PermissionStatus::PermissionStatus(Collaborators with)
     : m_with(with)
-    , m_hasAccessibility(with.permissions.isTrusted())
-    , m_hasMicrophone(with.microphone.status() == MicrophoneAccess::Status::authorized)
-    , m_hasFnHotkey(with.hotkeyListener.isUsingFnHotkey())
-{ }
+{
+    read();
+}
 
 void PermissionStatus::refresh()
 {
-    m_hasAccessibility = m_with.permissions.isTrusted();
-    m_hasMicrophone = m_with.microphone.status() == MicrophoneAccess::Status::authorized;
-    m_hasFnHotkey = startFnHotkeyIfNeeded(m_with.hotkeyListener);
+    startFnHotkeyIfNeeded(m_with.hotkeyListener);
+    read();
+}
+
+// The tap prefers the keyboards whenever they open, so a running tap reads them exactly when they are
+// readable.
+void PermissionStatus::read()
+{
+    using Tap = KeyboardAccess::Tap;
+    m_access.inputDevicesReadable = m_with.inputDevices.isTrusted();
+    if (!m_with.hotkeyListener.isUsingFnHotkey())
+        m_access.tap = Tap::none;
+    else
+        m_access.tap = m_access.inputDevicesReadable ? Tap::inputDevices : Tap::x11;
+    m_access.triggerKeyReported = m_access.tap != Tap::none && m_with.keyEventTap.reportsFnKey();
+    m_access.triggerKey = m_with.settings.fnKey();
+    m_access.ctrlShiftAChosen = m_with.settings.useCtrlShiftA();
+    m_keys = keySetup(m_access);
+    m_microphone = m_with.microphone.status();
 }
 
 bool PermissionStatus::startFnHotkeyIfNeeded(HotkeyListener& listener)

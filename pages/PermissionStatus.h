@@ -1,26 +1,35 @@
 #pragma once
 
-class HotkeyListener;
-class MicrophoneAccess;
-class Permissions;
+#include "platform/KeyboardAccess.h"
+#include "platform/MicrophoneAccess.h"
 
-// The three things dictation needs, as the Settings page shows them, and its refresh. Main thread.
+class HotkeyListener;
+class KeyEventTap;
+class Permissions;
+class Settings;
+
+// The three things dictation needs, read from the desktop in one place so that every surface (the
+// launch check, onboarding, the popover, the Settings page, the hints) shows the same. Main thread.
 class PermissionStatus
 {
 public:
     struct Collaborators
     {
-        Permissions& permissions; // input-device access: what "Accessibility" means here
+        const Permissions& inputDevices; // the "input" group
         MicrophoneAccess& microphone;
         HotkeyListener& hotkeyListener;
+        const KeyEventTap& keyEventTap; // the tap the listener runs
+        const Settings& settings; // the trigger key, and whether Ctrl+Shift+A was chosen
     };
 
     // Checks at once; the Fn key listener is only read, not retried.
     explicit PermissionStatus(Collaborators with);
 
-    bool hasAccessibility() const { return m_hasAccessibility; }
-    bool hasMicrophone() const { return m_hasMicrophone; }
-    bool hasFnHotkey() const { return m_hasFnHotkey; }
+    const KeyboardAccess& keyboardAccess() const { return m_access; }
+    const KeySetup& keys() const { return m_keys; }
+    MicrophoneAccess::Status microphone() const { return m_microphone; }
+    bool hasMicrophone() const { return m_microphone == MicrophoneAccess::Status::authorized; }
+    bool allDone() const { return m_keys.complete() && hasMicrophone(); }
 
     // Checks again, and retries the Fn key listener while it is not running.
     void refresh();
@@ -29,8 +38,10 @@ public:
     static bool startFnHotkeyIfNeeded(HotkeyListener& listener);
 
 private:
+    void read();
+
     Collaborators m_with;
-    bool m_hasAccessibility = false;
-    bool m_hasMicrophone = false;
-    bool m_hasFnHotkey = false;
+    KeyboardAccess m_access;
+    KeySetup m_keys;
+    MicrophoneAccess::Status m_microphone = MicrophoneAccess::Status::notDetermined;
 };

@@ -1,7 +1,7 @@
 #include "pages/SettingsView.h"
 
 #include "engine/Settings.h"
-#include "pages/PromptAccessibility.h"
+#include "platform/Defaults.h"
 #include "platform/SystemSettings.h"
 #include "ui/Card.h"
 #include "ui/Chip.h"
@@ -61,6 +61,32 @@ Chip::Look openSettingsLook()
 }
 
 // A line of the About card: `caption` at the leading edge, `value` at the trailing one.
+QString keyboardAccessSubtitle(const KeyboardAccess& access, const KeySetup& keys)
+{
+    switch (access.tap) {
+    case KeyboardAccess::Tap::inputDevices:
+        return QStringLiteral("Reads your keyboards through the input group");
+    case KeyboardAccess::Tap::x11:
+        return QStringLiteral("Reads the %1 key through the X server").arg(keys.triggerKeyLabel);
+    case KeyboardAccess::Tap::none:
+        break;
+    }
+    if (access.ctrlShiftAChosen)
+        return QStringLiteral("Not needed: Ctrl+Shift+A starts dictation");
+    return QStringLiteral("Join the input group for the %1 key, or use Ctrl+Shift+A").arg(keys.triggerKeyLabel);
+}
+
+QString triggerKeySubtitle(const KeyboardAccess& access, const KeySetup& keys)
+{
+    if (keys.triggerKeyWorks)
+        return QStringLiteral("Active — %1 key interception enabled").arg(keys.triggerKeyLabel);
+    if (access.ctrlShiftAChosen)
+        return QStringLiteral("Not used: Ctrl+Shift+A starts dictation");
+    if (keys.keyboardAccessDone)
+        return QStringLiteral("No connected keyboard reports it");
+    return QStringLiteral("Requires keyboard access");
+}
+
 QWidget* aboutRow(const QString& caption, QLabel* value)
 {
     auto* row = new QWidget();
@@ -110,8 +136,7 @@ void SettingsView::hideEvent(QHideEvent* event)
 void SettingsView::reload()
 {
     m_languages.emplace(m_with.settings);
-    m_permissions.emplace(
-        PermissionStatus::Collaborators{m_with.permissions, m_with.microphone, m_with.hotkeyListener});
+    m_permissions.emplace(m_with.status);
     showAll();
 }
 
@@ -163,6 +188,17 @@ void SettingsView::openAccessibilitySettings()
 {
     if (const auto guidance = m_with.systemSettings.openAccessibilitySettings())
         GuidanceDialog::showGuidance(*guidance, this);
+}
+
+// Without keyboard access the key cannot be read at all: that guidance comes first.
+void SettingsView::openKeyGuidance()
+{
+    if (!m_permissions->keys().keyboardAccessDone) {
+        openAccessibilitySettings();
+        return;
+    }
+    GuidanceDialog::showGuidance(
+        KeyboardAccessTexts::otherKeyGuidance(m_with.settings.fnKey(), m_with.settings.store().filePath()), this);
 }
 
 void SettingsView::contentStack(QVBoxLayout* stack)
@@ -239,20 +275,22 @@ QWidget* SettingsView::permissionsCard()
     Card* card = settingsCard();
     QVBoxLayout* body = card->body();
     body->addWidget(sectionHeader(QStringLiteral("lock.shield"), QStringLiteral("Permissions")));
-    m_microphoneRow = permissionRow(body, QStringLiteral("Microphone"), [this] { openMicrophoneSettings(); });
+    m_microphoneRow = permissionRow(body, QStringLiteral("Microphone"), QStringLiteral("Microphone"),
+                                    [this] { openMicrophoneSettings(); });
     body->addWidget(PageParts::divider(0, card));
-    m_accessibilityRow = permissionRow(body, QStringLiteral("Accessibility"), [this] { openAccessibilitySettings(); });
+    m_keyboardAccessRow = permissionRow(body, QStringLiteral("KeyboardAccess"), QStringLiteral("Keyboard Access"),
+                                        [this] { openAccessibilitySettings(); });
     body->addWidget(PageParts::divider(0, card));
-    m_fnKeyRow
-        = permissionRow(body, QStringLiteral("Fn Key"), [this] { promptAccessibility(m_with.permissions, this); });
+    m_fnKeyRow = permissionRow(body, QStringLiteral("FnKey"), QString(), [this] { openKeyGuidance(); });
     return card;
 }
 
-SettingsView::PermissionRow SettingsView::permissionRow(QVBoxLayout* into, const QString& title,
+// `name`: the row's and its button's object names end with it.
+SettingsView::PermissionRow SettingsView::permissionRow(QVBoxLayout* into, const QString& name, const QString& title,
                                                         std::function<void()> action)
 {
     auto* row = new QWidget();
-    row->setObjectName(QStringLiteral("permissionRow_") + title);
+    row->setObjectName(QStringLiteral("permissionRow_") + name);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(12);
@@ -262,13 +300,15 @@ SettingsView::PermissionRow SettingsView::permissionRow(QVBoxLayout* into, const
     line->addWidget(widgets.icon);
     auto* texts = new QVBoxLayout();
     texts->setSpacing(2);
-    texts->addWidget(PageParts::label(title, Fonts::text(14, QFont::Medium), Palette::textPrimary(), row));
+    widgets.title = PageParts::label(title, Fonts::text(14, QFont::Medium), Palette::textPrimary(), row);
+    texts->addWidget(widgets.title);
     widgets.subtitle = PageParts::label(QString(), Fonts::text(11), Palette::textSecondary(), row);
+    widgets.subtitle->setObjectName(QStringLiteral("permissionSubtitle_") + name);
     texts->addWidget(widgets.subtitle);
     line->addLayout(texts);
     line->addStretch();
     widgets.button = new Chip(QStringLiteral("Open Settings"), row);
-    widgets.button->setObjectName(QStringLiteral("openSettings_") + title);
+    widgets.button->setObjectName(QStringLiteral("openSettings_") + name);
     widgets.button->setLook(openSettingsLook());
     connect(widgets.button, &Chip::clicked, this, std::move(action));
     line->addWidget(widgets.button);
@@ -287,12 +327,10 @@ void SettingsView::showPermissions()
         row.button->setVisible(!granted);
     };
     show(m_microphoneRow, m_permissions->hasMicrophone(), QStringLiteral("Required for voice recording"));
-    show(m_accessibilityRow, m_permissions->hasAccessibility(),
-         QStringLiteral("Required for Fn key and text insertion"));
-    const bool fn = m_permissions->hasFnHotkey();
-    show(m_fnKeyRow, fn,
-         fn ? QStringLiteral("Active — Fn key interception enabled")
-            : QStringLiteral("Requires Accessibility permission"));
+    const KeySetup& keys = m_permissions->keys();
+    show(m_keyboardAccessRow, keys.keyboardAccessDone, keyboardAccessSubtitle(m_permissions->keyboardAccess(), keys));
+    m_fnKeyRow.title->setText(QStringLiteral("%1 Key").arg(keys.triggerKeyLabel));
+    show(m_fnKeyRow, keys.triggerKeyDone, triggerKeySubtitle(m_permissions->keyboardAccess(), keys));
 }
 
 QWidget* SettingsView::aboutCard()

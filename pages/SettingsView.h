@@ -11,9 +11,6 @@
 
 class Card;
 class Chip;
-class HotkeyListener;
-class MicrophoneAccess;
-class Permissions;
 class QLabel;
 class QVBoxLayout;
 class Settings;
@@ -31,9 +28,7 @@ public:
     struct Collaborators
     {
         Settings& settings;
-        HotkeyListener& hotkeyListener;
-        Permissions& permissions; // input-device access: the Accessibility row and the prompt
-        MicrophoneAccess& microphone;
+        PermissionStatus::Collaborators status; // the rows, as onboarding reads them
         SystemSettings& systemSettings;
     };
 
@@ -50,6 +45,7 @@ public:
     void refreshPermissions();
     void openMicrophoneSettings();
     void openAccessibilitySettings();
+    void openKeyGuidance();
 
     // The version shown: the application's version, "1.0.0" when it has none.
     static QString versionText();
@@ -64,6 +60,7 @@ private:
     struct PermissionRow
     {
         QLabel* icon;
+        QLabel* title;
         QLabel* subtitle;
         Chip* button;
     };
@@ -79,7 +76,8 @@ private:
     Chip* additionalLanguageChip(const LanguageChoices::Language& language);
     Chip* languageChip(const LanguageChoices::Language& language, const QString& namePrefix,
                        void (SettingsView::*action)(const QString&), QHash<QString, Chip*>& chips);
-    PermissionRow permissionRow(QVBoxLayout* into, const QString& title, std::function<void()> action);
+    PermissionRow permissionRow(QVBoxLayout* into, const QString& name, const QString& title,
+                                std::function<void()> action);
     QWidget* versionRow();
     QWidget* deviceIdRow();
     void showAll();
@@ -93,7 +91,8 @@ private:
     QHash<QString, Chip*> m_primaryChips;
     QHash<QString, Chip*> m_additionalChips;
     PermissionRow m_microphoneRow{};
-    PermissionRow m_accessibilityRow{};
+    PermissionRow m_keyboardAccessRow{};
     PermissionRow m_fnKeyRow{};
+    QLabel* m_fnKeyTitle = nullptr;
     QLabel* m_deviceId = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "platform/LinuxPlatform.h"
 
-#include "platform/evdev/EvdevKeyEventTap.h"
+#include "platform/LinuxKeyEventTap.h"
 #include "platform/evdev/EvdevKeyNames.h"
 #include "platform/evdev/EvdevPermissions.h"
 #include "platform/pulse/PulseAudioInput.h"
@@ -11,7 +11,6 @@
 #include "platform/x11/QtPasteboard.h"
 #include "platform/x11/X11Compositor.h"
 #include "platform/x11/X11GlobalHotkey.h"
-#include "platform/x11/X11KeyEventTap.h"
 #include "platform/x11/X11MouseMonitor.h"
 #include "platform/x11/X11Workspace.h"
 #include "platform/x11/XTestKeystrokeSender.h"
@@ -23,19 +22,19 @@
 
 namespace {
 
-// Every X client may read XInput2 raw key events, so the X11 tap needs no permission of its own.
-class X11KeyTapPermissions final : public Permissions
+// The hotkey listener's check before it starts the tap: some tap can read the key that acts as Fn.
+class KeyTapPermissions final : public Permissions
 {
 public:
-    explicit X11KeyTapPermissions(const Permissions& inputDevices)
-        : m_inputDevices(inputDevices)
+    explicit KeyTapPermissions(const LinuxKeyEventTap& tap)
+        : m_tap(tap)
     { }
-    bool isTrusted() const override { return true; }
-    QString howToGrant() const override { return m_inputDevices.howToGrant(); }
-    QString grantCommand() const override { return m_inputDevices.grantCommand(); }
+    bool isTrusted() const override { return m_tap.canReadKey(); }
+    QString howToGrant() const override { return m_tap.inputDevices().howToGrant(); }
+    QString grantCommand() const override { return m_tap.inputDevices().grantCommand(); }
 
 private:
-    const Permissions& m_inputDevices;
+    const LinuxKeyEventTap& m_tap;
 };
 
 } // namespace
@@ -75,17 +74,10 @@ LinuxPlatform::LinuxPlatform()
     , webAuthSession(std::make_unique<BrowserWebAuthSession>())
 { }
 
-// The keyboards themselves when an input device opens (the only way to see KEY_FN), else the X
-// server's raw key events, where only a key X11 knows can act as Fn ("vumoFnKey").
 void LinuxPlatform::chooseKeyTap(const QString& fnKeyName)
 {
-    EvdevKeyEventTap::Options options;
-    options.fnKeyCode = evdevKeyCode(fnKeyName);
-    if (inputDevices->isTrusted()) {
-        keyEventTap = std::make_unique<EvdevKeyEventTap>(options);
-        keyTapPermissions = std::make_unique<EvdevPermissions>();
-        return;
-    }
-    keyEventTap = std::make_unique<X11KeyEventTap>(QString(), options.fnKeyCode);
-    keyTapPermissions = std::make_unique<X11KeyTapPermissions>(*inputDevices);
+    LinuxKeyEventTap::Options options;
+    options.evdev.fnKeyCode = evdevKeyCode(fnKeyName);
+    keyEventTap = std::make_unique<LinuxKeyEventTap>(options);
+    keyTapPermissions = std::make_unique<KeyTapPermissions>(*keyEventTap);
 }

@@ -9,7 +9,7 @@ class BrowserWebAuthSession;
 class Clock;
 class Compositor;
 class GlobalHotkey;
-class KeyEventTap;
+class LinuxKeyEventTap;
 class KeystrokeSender;
 class MicrophoneAccess;
 class MouseMonitor;
@@ -37,7 +37,7 @@ struct LinuxPlatform
     std::unique_ptr<Permissions> inputDevices;
     // What the hotkey listener checks before it starts the key tap; the tap below needs exactly this.
     std::unique_ptr<Permissions> keyTapPermissions;
-    std::unique_ptr<KeyEventTap> keyEventTap;
+    std::unique_ptr<LinuxKeyEventTap> keyEventTap;
     std::unique_ptr<GlobalHotkey> hotkey;
     std::unique_ptr<Clock> clock;
     // Where the Settings page sends the user: the sound settings, how to join the input group.
@@ -59,7 +59,8 @@ struct LinuxPlatform
     // The sign-in page in the user's browser; the instance channel hands it the callback URLs.
     std::unique_ptr<BrowserWebAuthSession> webAuthSession;
 
-    // The keyboards themselves when an input device opens, else the X server's raw key events.
+    // The tap that reads the key named `fnKeyName` ("vumoFnKey"): the keyboards themselves when an input
+    // device opens, else the X server's raw key events.
     void chooseKeyTap(const QString& fnKeyName);
 
 private:

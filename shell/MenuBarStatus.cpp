@@ -11,33 +11,41 @@ namespace MenuBarStatus {
 
 namespace {
 
-QString recordingHint(HotkeyListener::RecordingMode mode, bool hasFnHotkey)
+QString recordingHint(HotkeyListener::RecordingMode mode, const KeySetup& keys)
 {
     if (mode == HotkeyListener::RecordingMode::pushToTalk)
-        return u"Release Fn to stop"_s;
-    return hasFnHotkey ? u"Tap Fn to stop"_s : u"Ctrl+Shift+A to stop"_s;
+        return u"Release %1 to stop"_s.arg(keys.triggerKeyLabel);
+    return keys.triggerKeyWorks ? u"Tap %1 to stop"_s.arg(keys.triggerKeyLabel) : u"Ctrl+Shift+A to stop"_s;
 }
 
 } // namespace
 
-StatusCard statusCard(State state, HotkeyListener::RecordingMode mode, bool hasFnHotkey)
+StatusCard statusCard(State state, HotkeyListener::RecordingMode mode, const KeySetup& keys)
 {
     switch (state) {
     case State::recording:
-        return {u"mic.fill"_s, u"Listening..."_s, recordingHint(mode, hasFnHotkey), Palette::error(), faded(Palette::error(), 0.1), true};
+        return {
+            u"mic.fill"_s, u"Listening..."_s, recordingHint(mode, keys), Palette::error(), faded(Palette::error(), 0.1),
+            true};
     case State::transcribing:
         return {u"ellipsis.circle"_s, u"Transcribing..."_s, u"Processing your speech"_s, Palette::working(), faded(Palette::working(), 0.1),
                 false};
     case State::idle:
         break;
     }
-    return {u"mic"_s, u"Ready"_s, hasFnHotkey ? u"Hold Fn or double-tap Fn"_s : u"Ctrl+Shift+A to record"_s,
-            Palette::accent(), Palette::accentLight(), false};
+    const QString key = keys.triggerKeyLabel;
+    return {u"mic"_s,
+            u"Ready"_s,
+            keys.triggerKeyWorks ? u"Hold %1 or double-tap %1"_s.arg(key) : u"Ctrl+Shift+A to record"_s,
+            Palette::accent(),
+            Palette::accentLight(),
+            false};
 }
 
-QString emptyHistoryHint(bool hasFnHotkey)
+QString emptyHistoryHint(const KeySetup& keys)
 {
-    return hasFnHotkey ? u"Hold Fn or double-tap Fn to dictate"_s : u"Press Ctrl+Shift+A to dictate"_s;
+    return keys.triggerKeyWorks ? u"Hold %1 or double-tap %1 to dictate"_s.arg(keys.triggerKeyLabel)
+                                : u"Press Ctrl+Shift+A to dictate"_s;
 }
 
 int cardsAreaMaxHeight(bool setupComplete)

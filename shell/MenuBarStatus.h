@@ -2,6 +2,7 @@
 
 #include "engine/HotkeyListener.h"
 #include "engine/RecordingManager.h"
+#include "platform/KeyboardAccess.h"
 
 #include <QColor>
 #include <QString>
@@ -19,10 +20,11 @@ struct StatusCard
     bool live;       // the LIVE badge
 };
 
-// `mode`: the listener's recording mode, read when the card is built.
-StatusCard statusCard(RecordingManager::State state, HotkeyListener::RecordingMode mode, bool hasFnHotkey);
+// `mode`: the listener's recording mode, read when the card is built. The hints name the trigger key
+// while it works, else Ctrl+Shift+A.
+StatusCard statusCard(RecordingManager::State state, HotkeyListener::RecordingMode mode, const KeySetup& keys);
 // The line under the symbol of an empty history.
-QString emptyHistoryHint(bool hasFnHotkey);
+QString emptyHistoryHint(const KeySetup& keys);
 // The height the cards area may take: 100 once setup is complete, else 200.
 int cardsAreaMaxHeight(bool setupComplete);
 

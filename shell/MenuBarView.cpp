@@ -73,11 +73,10 @@ QHBoxLayout* row(QWidget* owner, int spacing, const QMargins& margins = {})
 
 } // namespace
 
-MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHotkey, QWidget* parent)
+MenuBarView::MenuBarView(Collaborators with, QWidget* parent)
     : QWidget(parent)
     , m_with(std::move(with))
-    , m_hasAccessibility(hasAccessibility)
-    , m_hasFnHotkey(hasFnHotkey)
+    , m_status(m_with.status)
 {
     setObjectName(u"menuBarView"_s);
     setFixedSize(fixedSize);
@@ -106,8 +105,7 @@ MenuBarView::MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHo
 
 MenuBarStatus::StatusCard MenuBarView::statusCard() const
 {
-    return MenuBarStatus::statusCard(m_with.recordingManager.state(), m_with.hotkeyListener.recordingMode(),
-                                     m_hasFnHotkey);
+    return MenuBarStatus::statusCard(m_with.recordingManager.state(), m_with.hotkeyListener.recordingMode(), keys());
 }
 
 QString MenuBarView::statusTitle() const
@@ -122,13 +120,10 @@ QString MenuBarView::statusHint() const
 
 void MenuBarView::refreshStatus()
 {
-    const bool accessibility = m_with.permissions.isTrusted();
-    const bool fnHotkey = PermissionStatus::startFnHotkeyIfNeeded(m_with.hotkeyListener);
-    if (accessibility == m_hasAccessibility && fnHotkey == m_hasFnHotkey)
-        return;
-    m_hasAccessibility = accessibility;
-    m_hasFnHotkey = fnHotkey;
-    changed();
+    const KeySetup before = keys();
+    m_status.refresh();
+    if (keys() != before)
+        changed();
 }
 
 void MenuBarView::openMainWindowFromPopover()
@@ -261,17 +256,22 @@ QWidget* MenuBarView::makeSetupCard()
     auto* texts = new QWidget(button);
     texts->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* textStack = PageParts::verticalStack(texts, 2);
-    textStack->addWidget(label(u"Accessibility Permission"_s, Fonts::text(13, QFont::Medium), Palette::textPrimary()));
-    textStack->addWidget(label(u"Join the input group, then log in again"_s, Fonts::text(11), Palette::textSecondary()));
+    const bool access = keys().keyboardAccessDone;
+    const QString title = access ? u"%1 Key Not Reported"_s.arg(keys().triggerKeyLabel) : u"Keyboard Access"_s;
+    const QString subtitle = access ? u"No keyboard sends it: use Ctrl+Shift+A or another key"_s
+                                    : u"Join the input group, then log in again"_s;
+    textStack->addWidget(label(title, Fonts::text(13, QFont::Medium), Palette::textPrimary()));
+    textStack->addWidget(label(subtitle, Fonts::text(11), Palette::textSecondary()));
     content->addWidget(texts);
     content->addStretch(1);
     auto* arrow = circleIconLabel(u"arrow.up.forward"_s, 10, button);
     arrow->setFixedSize(20, 20);
     arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
     content->addWidget(arrow);
-    connect(button, &PlainButton::clicked, this, [this] {
-        if (m_with.promptAccessibility)
-            m_with.promptAccessibility();
+    connect(button, &PlainButton::clicked, this, [this, access] {
+        const std::function<void()>& action = access ? m_with.openKeyGuidance : m_with.promptAccessibility;
+        if (action)
+            action();
     });
     stack->addWidget(button);
     return card;
@@ -362,8 +362,8 @@ QWidget* MenuBarView::makeEmptyHistoryHint()
     stack->setContentsMargins(16, 0, 16, 0);
     stack->addStretch(1);
     stack->addWidget(symbol(u"waveform"_s, 32, faded(Palette::accent(), 0.3), hint), 0, Qt::AlignHCenter);
-    auto* text = new ClampedText(MenuBarStatus::emptyHistoryHint(m_hasFnHotkey), Fonts::text(13),
-                                 Palette::textSecondary(), 0, hint);
+    auto* text
+        = new ClampedText(MenuBarStatus::emptyHistoryHint(keys()), Fonts::text(13), Palette::textSecondary(), 0, hint);
     text->setObjectName(u"emptyHistoryText"_s);
     text->setAlignment(Qt::AlignHCenter);
     stack->addWidget(text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/HistoryStore.h"
+#include "pages/PermissionStatus.h"
 #include "shell/MenuBarStatus.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 
 class HotkeyListener;
 class Pasteboard;
-class Permissions;
 class QMenu;
 class QLabel;
 class QScrollArea;
@@ -20,10 +20,11 @@ class QVBoxLayout;
 class RecordingManager;
 
 // The popover's content, 340 x 460: the header with "Open Vumo" and the power button, the setup card
-// while input-device access or the Fn key listener is missing, the status card of the dictation state,
-// the error banner, and the recent dictations with Copy and Delete. It follows the state machine and the
-// history while it is shown (and catches up when shown again); its 2 s refresh of the two setup flags,
-// which also retries the Fn key listener, runs only while it is shown. Main thread.
+// while a key step of onboarding is open (keyboard access, or a trigger key no keyboard reports), the
+// status card of the dictation state, the error banner, and the recent dictations with Copy and Delete.
+// It follows the state machine and the history while it is shown (and catches up when shown again); its
+// 2 s refresh of the key setup, which also retries the Fn key listener, runs only while it is shown.
+// Main thread.
 class MenuBarView : public QWidget
 {
     Q_OBJECT
@@ -34,11 +35,12 @@ public:
         RecordingManager& recordingManager;
         HistoryStore& historyStore;
         HotkeyListener& hotkeyListener;
-        Permissions& permissions; // input-device access: what "Accessibility" means here
-        Pasteboard& pasteboard;   // Copy
-        std::function<void()> openMainWindow;      // closes the popover first
-        std::function<void()> quit;                // ends the program
-        std::function<void()> promptAccessibility; // the setup card's row
+        PermissionStatus::Collaborators status; // the key setup
+        Pasteboard& pasteboard; // Copy
+        std::function<void()> openMainWindow; // closes the popover first
+        std::function<void()> quit; // ends the program
+        std::function<void()> promptAccessibility; // the setup card's row while keyboard access is missing
+        std::function<void()> openKeyGuidance; // the row while no keyboard reports the trigger key
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
         QLocale locale = QLocale::system();
     };
@@ -46,17 +48,16 @@ public:
     static constexpr QSize fixedSize{340, 460};
     static constexpr int refreshIntervalMs = 2000;
 
-    // The two flags start as given; only refreshStatus() changes them.
-    MenuBarView(Collaborators with, bool hasAccessibility, bool hasFnHotkey, QWidget* parent = nullptr);
+    // Reads the key setup at once; only refreshStatus() reads it again.
+    explicit MenuBarView(Collaborators with, QWidget* parent = nullptr);
 
-    bool hasAccessibility() const { return m_hasAccessibility; }
-    bool hasFnHotkey() const { return m_hasFnHotkey; }
-    bool isSetupComplete() const { return m_hasAccessibility && m_hasFnHotkey; }
+    const KeySetup& keys() const { return m_status.keys(); }
+    bool isSetupComplete() const { return keys().complete(); }
     bool isRefreshing() const { return m_refreshTimer.isActive(); }
     QString statusTitle() const;
     QString statusHint() const;
 
-    // The refresh timer's tick: checks input-device access, and starts the Fn key listener while it is
+    // The refresh timer's tick: reads the key setup again, and starts the Fn key listener while it is
     // not running.
     void refreshStatus();
     void openMainWindowFromPopover();
@@ -87,8 +88,7 @@ private:
     void render();
 
     Collaborators m_with;
-    bool m_hasAccessibility;
-    bool m_hasFnHotkey;
+    PermissionStatus m_status;
     QTimer m_refreshTimer;
     bool m_stale = true; // something changed while hidden
     QScrollArea* m_cardsArea = nullptr;

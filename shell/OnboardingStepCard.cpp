@@ -112,6 +112,8 @@ OnboardingStepCard::OnboardingStepCard(QWidget* parent)
     buttonLine->setContentsMargins(0, 4, 0, 0);
     m_button = new StepButton(m_buttonRow);
     buttonLine->addWidget(m_button);
+    m_ctrlShiftAButton = new StepButton(m_buttonRow);
+    buttonLine->addWidget(m_ctrlShiftAButton);
     buttonLine->addStretch();
     texts->addWidget(m_buttonRow);
     row->addLayout(texts, 1);
@@ -150,6 +152,9 @@ void OnboardingStepCard::setStep(const OnboardingSteps::Step& step)
     m_instruction->setVisible(!step.done);
     m_button->setText(step.buttonTitle);
     m_button->updateGeometry();
+    m_ctrlShiftAButton->setText(step.ctrlShiftATitle);
+    m_ctrlShiftAButton->setVisible(!step.ctrlShiftATitle.isEmpty());
+    m_ctrlShiftAButton->updateGeometry();
     m_buttonRow->setVisible(!step.done && step.active);
     update();
 }

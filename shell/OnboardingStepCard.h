@@ -10,7 +10,7 @@ class QLabel;
 
 // One step of the onboarding window: its numbered badge (a check mark once done), the title (struck
 // through with a "Done" badge once done), the description, and while not done the instruction and,
-// while active, the step's button. A white card, pale green once done.
+// while active, the step's button (and on the key steps "Use Ctrl+Shift+A"). A white card, pale green once done.
 class OnboardingStepCard : public QWidget
 {
     Q_OBJECT
@@ -21,6 +21,8 @@ public:
     void setStep(const OnboardingSteps::Step& step);
     const OnboardingSteps::Step& step() const { return m_step; }
     QAbstractButton* button() const { return m_button; }
+    // "Use Ctrl+Shift+A", beside the first button on the key steps.
+    QAbstractButton* ctrlShiftAButton() const { return m_ctrlShiftAButton; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -36,4 +38,5 @@ private:
     QLabel* m_instruction = nullptr;
     QWidget* m_buttonRow = nullptr;
     QAbstractButton* m_button = nullptr;
+    QAbstractButton* m_ctrlShiftAButton = nullptr;
 };

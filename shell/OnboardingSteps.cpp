@@ -4,43 +4,54 @@
 #include "engine/Settings.h"
 #include "platform/Defaults.h"
 #include "platform/KeyEventTap.h"
+#include "platform/KeyboardAccess.h"
 #include "platform/MicrophoneAccess.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 OnboardingSteps::OnboardingSteps(Collaborators with, QObject* parent)
     : QObject(parent)
     , m_with(with)
-    , m_status({with.permissions, with.microphone, with.hotkeyListener})
+    , m_status({with.permissions, with.microphone, with.hotkeyListener, with.keyEventTap, with.settings})
+    , m_hasMicrophone(m_status.hasMicrophone())
 {
-    m_hasAccessibility = m_status.hasFnHotkey();
-    m_hasFnKey = m_hasAccessibility && m_with.keyEventTap.reportsFnKey();
-    m_hasMicrophone = m_status.hasMicrophone();
     // Everything may be granted before the window first shows: it then completes like any other time.
     scheduleOrCancelCompletion();
 }
 
+bool OnboardingSteps::opensAtLaunch(const PermissionStatus& status, bool onboardingComplete)
+{
+    if (!status.keys().complete())
+        return true;
+    if (onboardingComplete)
+        return status.microphone() == MicrophoneAccess::Status::denied;
+    return !status.hasMicrophone();
+}
+
 QList<OnboardingSteps::Step> OnboardingSteps::steps() const
 {
-    const bool fnKeyActive = m_hasAccessibility;
-    const bool microphoneActive = m_hasAccessibility && m_hasFnKey;
+    const QString key = m_status.keys().triggerKeyLabel;
+    const QString useCtrlShiftA = u"Use Ctrl+Shift+A"_s;
+    const bool fnKeyActive = hasAccessibility();
+    const bool microphoneActive = hasAccessibility() && hasFnKey();
     return {
-        {1, QStringLiteral("Accessibility"), QStringLiteral("Lets Vumo detect the Fn key and type text into any app."),
-         m_hasAccessibility, true,
-         QStringLiteral("Follow the dialog that appeared: join the \"input\" group, then log out and back in."),
-         QStringLiteral("Open Accessibility Settings")},
-        {2, QStringLiteral("Fn Key Setup"),
-         QStringLiteral("Vumo uses the Fn key as your dictation trigger, so a keyboard must report it."), m_hasFnKey,
+        {1, u"Keyboard Access"_s,
+         u"Lets Vumo read the %1 key from your keyboard. Pasting text needs no access."_s.arg(key), hasAccessibility(),
+         true, KeyboardAccessTexts::joinInputGroup(), u"How to Join the Group"_s, useCtrlShiftA},
+        {2, u"%1 Key Setup"_s.arg(key),
+         u"Vumo uses the %1 key as your dictation trigger, so a keyboard must report it."_s.arg(key), hasFnKey(),
          fnKeyActive,
-         fnKeyActive ? QStringLiteral("No connected keyboard reports the Fn key. Connect one, or use another key.")
-                     : QStringLiteral("This will be needed after step 1."),
-         QStringLiteral("Use Another Key")},
-        {3, QStringLiteral("Microphone"), QStringLiteral("Vumo needs to hear your voice to transcribe speech."),
-         m_hasMicrophone, microphoneActive,
-         microphoneActive ? QStringLiteral("Connect a microphone and make sure it is not muted.")
-                          : QStringLiteral("This will be requested after step 2."),
-         QStringLiteral("Grant Microphone Access")},
+         fnKeyActive ? u"No connected keyboard reports the %1 key. Connect one, or use another key."_s.arg(key)
+                     : u"This will be needed after step 1."_s,
+         u"Use Another Key"_s, useCtrlShiftA},
+        {3, u"Microphone"_s, u"Vumo needs to hear your voice to transcribe speech."_s, m_hasMicrophone,
+         microphoneActive,
+         microphoneActive ? u"Connect a microphone and make sure it is not muted."_s
+                          : u"This will be requested after step 2."_s,
+         u"Grant Microphone Access"_s, QString()},
     };
 }
 
@@ -48,20 +59,36 @@ QString OnboardingSteps::statusText() const
 {
     if (allGranted())
         return {};
-    if (!m_hasAccessibility)
-        return QStringLiteral("Waiting for Accessibility permission...");
-    if (!m_hasFnKey)
-        return QStringLiteral("Configure the Fn key to continue...");
-    return QStringLiteral("Grant microphone access to continue...");
+    if (!hasAccessibility())
+        return u"Waiting for keyboard access..."_s;
+    if (!hasFnKey())
+        return u"Configure the %1 key to continue..."_s.arg(m_status.keys().triggerKeyLabel);
+    return u"Grant microphone access to continue..."_s;
+}
+
+QString OnboardingSteps::allSetHint() const
+{
+    const KeySetup& keys = m_status.keys();
+    if (!keys.triggerKeyWorks)
+        return u"Press Ctrl+Shift+A to dictate, and again to stop."_s;
+    return u"Hold %1 to dictate, or double-tap %1 for hands-free mode."_s.arg(keys.triggerKeyLabel);
 }
 
 void OnboardingSteps::checkPermissions()
 {
+    const KeySetup before = m_status.keys();
+    const bool hadMicrophone = m_hasMicrophone;
     m_status.refresh(); // retries the Fn key listener while it is not running
-    const bool tapRuns = m_status.hasFnHotkey();
-    update(tapRuns, tapRuns && m_with.keyEventTap.reportsFnKey(), m_status.hasMicrophone());
-    if (m_hasAccessibility && m_hasFnKey && !m_hasMicrophone && !m_micRequested)
+    m_hasMicrophone = m_status.hasMicrophone();
+    updated(before, hadMicrophone);
+    if (hasAccessibility() && hasFnKey() && !m_hasMicrophone && !m_micRequested)
         requestMicrophone();
+}
+
+void OnboardingSteps::chooseCtrlShiftA()
+{
+    m_with.settings.setUseCtrlShiftA(true);
+    checkPermissions();
 }
 
 void OnboardingSteps::requestMicrophone()
@@ -82,16 +109,15 @@ void OnboardingSteps::requestMicrophone()
 
 void OnboardingSteps::microphoneAnswered(bool granted)
 {
-    update(m_hasAccessibility, m_hasFnKey, granted);
+    const bool hadMicrophone = m_hasMicrophone;
+    m_hasMicrophone = granted;
+    updated(m_status.keys(), hadMicrophone);
 }
 
-void OnboardingSteps::update(bool hasAccessibility, bool hasFnKey, bool hasMicrophone)
+void OnboardingSteps::updated(const KeySetup& before, bool hadMicrophone)
 {
-    if (hasAccessibility == m_hasAccessibility && hasFnKey == m_hasFnKey && hasMicrophone == m_hasMicrophone)
+    if (before == m_status.keys() && hadMicrophone == m_hasMicrophone)
         return;
-    m_hasAccessibility = hasAccessibility;
-    m_hasFnKey = hasFnKey;
-    m_hasMicrophone = hasMicrophone;
     scheduleOrCancelCompletion();
     emit changed();
 }
@@ -127,12 +153,5 @@ void OnboardingSteps::completionDue(quint64 round)
 
 SystemSettings::Guidance OnboardingSteps::fnKeyGuidance(const Settings& settings)
 {
-    return {QStringLiteral("Many PC keyboards never send the Fn key to the computer: it works inside the keyboard, "
-                           "where Vumo cannot see it. Ctrl+Shift+A always works: press it to start dictating and "
-                           "again to stop.\n\nTo use another key as Fn (now ")
-                + settings.fnKey() + QStringLiteral("), set \"vumoFnKey\" to that key's Linux name in ")
-                + settings.store().filePath()
-                + QStringLiteral(", for example:\n\n{\"vumoFnKey\": {\"string\": \"KEY_PAUSE\"}}\n\n"
-                                 "Then quit Vumo and start it again."),
-            {}};
+    return KeyboardAccessTexts::otherKeyGuidance(settings.fnKey(), settings.store().filePath());
 }

@@ -1,5 +1,6 @@
 #include "shell/OnboardingView.h"
 
+#include "engine/Settings.h"
 #include "pages/PromptAccessibility.h"
 #include "shell/OnboardingStepCard.h"
 #include "ui/Fonts.h"
@@ -66,10 +67,10 @@ QLabel* centredLabel(const QString& text, const QFont& font, const QColor& colou
 
 } // namespace
 
-OnboardingView::OnboardingView(Collaborators with, QWidget* parent)
+OnboardingView::OnboardingView(OnboardingSteps::Collaborators with, QWidget* parent)
     : QWidget(parent)
     , m_with(with)
-    , m_steps(with.steps)
+    , m_steps(with)
 {
     // Its height is the placement's: on a screen too low for all of it (a high scale), it scrolls.
     setFixedSize(windowWidth, windowHeight);
@@ -93,20 +94,30 @@ OnboardingView::OnboardingView(Collaborators with, QWidget* parent)
     showSteps();
 }
 
+// Minimised, the window is hidden by the window manager (a spontaneous hide): the poll stops then too,
+// and a restore starts it again at once.
 void OnboardingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (event->spontaneous())
-        return; // the window manager showing it again after a minimise: nothing changed here
-    m_poll.start();
-    requestAccessibilityIfNeeded();
+    if (!m_poll.isActive())
+        m_poll.start();
 }
 
 void OnboardingView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (!event->spontaneous())
+    m_poll.stop();
+}
+
+void OnboardingView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    if (isMinimized())
         m_poll.stop();
+    else if (isVisible() && !m_poll.isActive())
+        m_poll.start();
 }
 
 QString OnboardingView::statusText() const
@@ -114,21 +125,28 @@ QString OnboardingView::statusText() const
     return m_showsAllSet ? QString() : m_statusText->text();
 }
 
-// Linux has no trust prompt: the same guidance the Settings page gives, at once.
+// Linux has no trust prompt: the same guidance the Settings page gives, over this window.
 void OnboardingView::requestAccessibilityIfNeeded()
 {
-    if (!m_steps.hasAccessibility())
-        promptAccessibility(m_with.steps.permissions, this);
+    if (m_steps.hasAccessibility() || m_with.settings.inputGroupGuidanceShown())
+        return;
+    m_with.settings.setInputGroupGuidanceShown(true);
+    promptAccessibility(m_with.permissions, this);
 }
 
 void OnboardingView::openAccessibilitySettings()
 {
-    promptAccessibility(m_with.steps.permissions, this);
+    promptAccessibility(m_with.permissions, this);
 }
 
 void OnboardingView::openKeyboardSettings()
 {
     GuidanceDialog::showGuidance(OnboardingSteps::fnKeyGuidance(m_with.settings), this);
+}
+
+void OnboardingView::chooseCtrlShiftA()
+{
+    m_steps.chooseCtrlShiftA();
 }
 
 void OnboardingView::requestMicrophone()
@@ -163,6 +181,7 @@ QWidget* OnboardingView::permissionSteps()
     for (const Action action : actions) {
         auto* card = new OnboardingStepCard(steps);
         connect(card->button(), &QAbstractButton::clicked, this, action);
+        connect(card->ctrlShiftAButton(), &QAbstractButton::clicked, this, &OnboardingView::chooseCtrlShiftA);
         stack->addWidget(card);
         m_cards.append(card);
     }
@@ -193,8 +212,8 @@ QWidget* OnboardingView::allSetView()
                      Qt::AlignHCenter);
     stack->addWidget(centredLabel(QStringLiteral("You're all set!"), Fonts::text(18, QFont::DemiBold),
                                   Palette::textPrimary(), content));
-    stack->addWidget(centredLabel(QStringLiteral("Hold Fn to dictate, or double-tap Fn for hands-free mode."),
-                                  Fonts::text(13), Palette::textSecondary(), content));
+    m_allSetHint = centredLabel(m_steps.allSetHint(), Fonts::text(13), Palette::textSecondary(), content);
+    stack->addWidget(m_allSetHint);
     auto* slot = new RisingSlot(content, this);
     connect(&m_allSetEntrance, &Tween::valueChanged, slot, [slot](double progress) { slot->setProgress(progress); });
     m_allSet = slot;
@@ -207,6 +226,7 @@ void OnboardingView::showSteps()
     for (int i = 0; i < m_cards.size(); ++i)
         m_cards.at(i)->setStep(steps.at(i));
     m_statusText->setText(m_steps.statusText());
+    m_allSetHint->setText(m_steps.allSetHint());
     const bool allGranted = m_steps.allGranted();
     if (allGranted == m_showsAllSet)
         return;

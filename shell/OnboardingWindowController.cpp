@@ -17,13 +17,15 @@ void OnboardingWindowController::show()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    // After the window took the focus, so that the dialog opens over it with the focus.
+    m_window->requestAccessibilityIfNeeded();
 }
 
 // Titled and closable only: a fixed size, no minimise or maximise button. The window manager draws the
 // title bar and its title.
 void OnboardingWindowController::createWindow()
 {
-    m_window = std::make_unique<OnboardingView>(OnboardingView::Collaborators{m_with.steps, m_with.settings});
+    m_window = std::make_unique<OnboardingView>(m_with.steps);
     m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_window->setWindowTitle(QString::fromLatin1(windowTitle));
     m_window->steps().onComplete = [this] { complete(); };

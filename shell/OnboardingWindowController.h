@@ -25,7 +25,8 @@ public:
     OnboardingWindowController(const OnboardingWindowController&) = delete;
     OnboardingWindowController& operator=(const OnboardingWindowController&) = delete;
 
-    // Creates the window on first use, then brings it to the front and activates it (on every call).
+    // Creates the window on first use, then brings it to the front and activates it (on every call), and
+    // the first time it is needed, the input-group guidance over it.
     void show();
     // Stores that onboarding is complete and closes the window for good; it runs by itself 2 s after
     // every step is done, when a check then finds them all still done.

@@ -21,6 +21,9 @@ public:
     X11KeyEventTap(QString displayName, int fnKeyCode);
     ~X11KeyEventTap() override;
 
+    // Whether an X server can deliver the key of evdev code `fnKeyCode` at all (KEY_FN it cannot).
+    static bool canDeliver(int fnKeyCode);
+
     // False without an X server with XInput 2, or when the Fn key cannot reach X11 at all.
     bool start(Handlers handlers) override;
     void enable() override { }
@@ -42,4 +45,5 @@ private:
     QSet<int> m_held;
     quint64 m_flags = 0;
     bool m_reportsFnKey = false;
+    bool m_toldNoKeyCode = false;
 };

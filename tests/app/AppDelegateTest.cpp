@@ -32,7 +32,7 @@ protected:
             listener,
             rig.manager,
             rig.history,
-            permissions,
+            status(),
             rig.pasteboard,
             [this] { return hasTray; },
             [this] { note(QStringLiteral("overlay shown")); },
@@ -107,39 +107,16 @@ TEST_F(AppDelegateTest, theLaunchRunsItsStepsInOrder)
     EXPECT_EQ(rig.settings.previousFnUsage(), 2);
 }
 
-TEST_F(AppDelegateTest, thePopoverShowsTheFlagsOfTheLaunchBeforeFnListeningStarted)
+TEST_F(AppDelegateTest, thePopoverIsBuiltWhenFirstShownWithTheKeySetupOfThatMoment)
 {
     permissions.trusted = false;
     launch();
     EXPECT_EQ(delegate->popover(), nullptr) << "built when first shown";
-    permissions.trusted = true;
     delegate->togglePopover();
     ASSERT_NE(delegate->menuBarView(), nullptr);
-    EXPECT_FALSE(delegate->menuBarView()->hasAccessibility());
-    EXPECT_FALSE(delegate->menuBarView()->hasFnHotkey()) << "read before the listener started";
+    EXPECT_FALSE(delegate->menuBarView()->keys().keyboardAccessDone);
     EXPECT_EQ(delegate->menuBarView()->size(), QSize(340, 460));
     EXPECT_TRUE(delegate->popover()->isVisible());
-}
-
-TEST_F(AppDelegateTest, theOnboardingWindowOpensUnlessSetupIsCompleteAndDevicesAreReadable)
-{
-    struct Case
-    {
-        const char* name;
-        bool complete;
-        bool trusted;
-        bool opens;
-    };
-    for (const Case& c : {Case{"complete and trusted", true, true, false}, Case{"never completed", false, true, true},
-                          Case{"no input-device access", true, false, true}}) {
-        SCOPED_TRACE(c.name);
-        rig.settings.setOnboardingComplete(c.complete);
-        permissions.trusted = c.trusted;
-        const qsizetype before = notes().size();
-        launch();
-        EXPECT_EQ(notes().mid(before).contains("[test] onboarding shown"), c.opens);
-        delegate.reset();
-    }
 }
 
 TEST_F(AppDelegateTest, aSignedOutUserGetsNoSyncAtLaunch)

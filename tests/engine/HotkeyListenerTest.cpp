@@ -230,6 +230,7 @@ TEST(HotkeyListener, fnWithAModifierIsNoGesture)
     EXPECT_EQ(rig.starts, 0);
 }
 
+// Retried every second while a window is open: each failure is logged once per change.
 TEST(HotkeyListener, fnListeningNeedsPermissionAndRetries)
 {
     LogCapture log;
@@ -246,15 +247,16 @@ TEST(HotkeyListener, fnListeningNeedsPermissionAndRetries)
     permissions.trusted = true;
     tap.startSucceeds = false;
     listener.startFnKeyListening();
+    listener.startFnKeyListening();
     EXPECT_FALSE(listener.isUsingFnHotkey());
     tap.startSucceeds = true;
     listener.startFnKeyListening();
     listener.startFnKeyListening(); // already running: nothing
     EXPECT_TRUE(listener.isUsingFnHotkey());
-    EXPECT_EQ(tap.startCalls, 2);
+    EXPECT_EQ(tap.startCalls, 3);
     const QString noPermission = "🎙️ [Hotkey] No Accessibility permission yet — Fn key unavailable";
     EXPECT_EQ(log.lines(),
-              (QStringList{noPermission, noPermission, "🎙️ [FnKey] Failed to create event tap",
+              (QStringList{noPermission, "🎙️ [FnKey] Failed to create event tap",
                            "🎙️ [Hotkey] Failed to create Fn key event tap",
                            "🎙️ [FnKey] Event tap active — bare Fn suppression enabled",
                            "🎙️ [Hotkey] Fn key event tap active (in-process)"}));

@@ -29,8 +29,8 @@ protected:
     SettingsView& view()
     {
         if (!m_view) {
-            m_view = std::make_unique<SettingsView>(
-                SettingsView::Collaborators{store.settings, listener, permissions, microphone, systemSettings});
+            m_view
+                = std::make_unique<SettingsView>(SettingsView::Collaborators{store.settings, status(), systemSettings});
             m_view->resize(700, 880);
         }
         return *m_view;
@@ -55,7 +55,6 @@ protected:
     bool primaryLook(const QString& code) { return chip("primaryChip_" + code)->look().fill == Palette::accentLight(); }
     QString label(const QString& name) { return view().findChild<QLabel*>(name)->text(); }
 
-    TestSettings store;
     FakeSystemSettings systemSettings;
 
 private:
@@ -94,24 +93,24 @@ TEST_F(SettingsViewTest, permissionsAreCheckedEveryTwoSecondsOnlyWhileThePageIsS
     show();
     EXPECT_TRUE(view().isRefreshing());
     EXPECT_TRUE(chip("openSettings_Microphone")->isVisible());
-    EXPECT_TRUE(chip("openSettings_Accessibility")->isVisible());
-    EXPECT_TRUE(chip("openSettings_Fn Key")->isVisible());
+    EXPECT_TRUE(chip("openSettings_KeyboardAccess")->isVisible());
+    EXPECT_TRUE(chip("openSettings_FnKey")->isVisible());
 
     permissions.trusted = true;
     microphone.current = MicrophoneAccess::Status::authorized;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view().permissionStatus().hasFnHotkey(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view().permissionStatus().keys().triggerKeyWorks; },
                                 SettingsView::refreshIntervalMs + 1500));
     EXPECT_TRUE(listener.isUsingFnHotkey()) << "the refresh started the Fn key listener";
     EXPECT_FALSE(chip("openSettings_Microphone")->isVisible());
-    EXPECT_FALSE(chip("openSettings_Accessibility")->isVisible());
-    EXPECT_FALSE(chip("openSettings_Fn Key")->isVisible());
+    EXPECT_FALSE(chip("openSettings_KeyboardAccess")->isVisible());
+    EXPECT_FALSE(chip("openSettings_FnKey")->isVisible());
 
     view().hide();
     EXPECT_FALSE(view().isRefreshing());
     listener.stop();
     permissions.trusted = false;
     QTest::qWait(SettingsView::refreshIntervalMs + 300);
-    EXPECT_TRUE(view().permissionStatus().hasAccessibility()) << "nothing checks while hidden";
+    EXPECT_TRUE(view().permissionStatus().keys().keyboardAccessDone) << "nothing checks while hidden";
     EXPECT_FALSE(listener.isUsingFnHotkey()) << "nothing retries while hidden";
 }
 
@@ -172,7 +171,7 @@ TEST_F(SettingsViewTest, accessibilityGuidanceCopiesTheCommand)
 {
     permissions.trusted = false;
     show();
-    click("openSettings_Accessibility");
+    click("openSettings_KeyboardAccess");
     EXPECT_EQ(systemSettings.accessibilityCalls, 1);
     ASSERT_EQ(shownGuidanceDialogs().size(), 1);
     GuidanceDialog* dialog = shownGuidanceDialogs().at(0);
@@ -183,18 +182,25 @@ TEST_F(SettingsViewTest, accessibilityGuidanceCopiesTheCommand)
     EXPECT_EQ(QApplication::clipboard()->text(), "sudo usermod -aG input $USER");
 }
 
-TEST_F(SettingsViewTest, theFnKeyRowPromptsForAccessibilityOnlyWhileItIsMissing)
+TEST_F(SettingsViewTest, theFnKeyRowExplainsKeyboardAccessWhileItIsMissingThenAnotherKey)
 {
     permissions.trusted = false;
     show();
     click("openSettings_Fn Key");
     ASSERT_EQ(shownGuidanceDialogs().size(), 1);
-    EXPECT_TRUE(shownGuidanceDialogs().at(0)->findChild<QLabel*>()->text().contains(permissions.howToGrant()));
+    EXPECT_TRUE(shownGuidanceDialogs().at(0)->findChild<QLabel*>()->text().contains("Join the group."));
     delete shownGuidanceDialogs().at(0);
 
     permissions.trusted = true;
     promptAccessibility(permissions, &view());
     EXPECT_TRUE(shownGuidanceDialogs().isEmpty());
+
+    view().hide();
+    startKeyTap(false);
+    show();
+    click("openSettings_FnKey");
+    ASSERT_EQ(shownGuidanceDialogs().size(), 1);
+    EXPECT_TRUE(shownGuidanceDialogs().at(0)->findChild<QLabel*>()->text().contains("Ctrl+Shift+A always works"));
 }
 
 TEST_F(SettingsViewTest, screenshots)

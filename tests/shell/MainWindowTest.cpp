@@ -61,7 +61,7 @@ protected:
         case SidebarPage::account:
             return new AccountView(auth, sync);
         case SidebarPage::settings:
-            return new SettingsView({settings, listener, permissions, microphone, systemSettings});
+            return new SettingsView({settings, {permissions, microphone, listener, tap, settings}, systemSettings});
         case SidebarPage::dictionary:
             return new DictionaryView({settings, sync, [] { return false; }});
         case SidebarPage::snippets:

@@ -29,6 +29,16 @@ struct CardCase
     const char* hint;
 };
 
+// What the desktop gives: the trigger key read from a keyboard that reports it, or nothing but Ctrl+Shift+A.
+KeySetup keys(bool triggerKeyWorks, const char* triggerKey = "KEY_FN")
+{
+    KeyboardAccess access;
+    access.tap = triggerKeyWorks ? KeyboardAccess::Tap::inputDevices : KeyboardAccess::Tap::none;
+    access.triggerKeyReported = triggerKeyWorks;
+    access.triggerKey = QString::fromLatin1(triggerKey);
+    return keySetup(access);
+}
+
 } // namespace
 
 TEST(MenuBarStatus, theStatusCardFollowsTheStateTheListenersModeAndTheFnKey)
@@ -46,21 +56,24 @@ TEST(MenuBarStatus, theStatusCardFollowsTheStateTheListenersModeAndTheFnKey)
         {State::transcribing, Mode::pushToTalk, false, "ellipsis.circle", "Transcribing...", "Processing your speech"},
     };
     for (const CardCase& c : cases) {
-        const MenuBarStatus::StatusCard card = MenuBarStatus::statusCard(c.state, c.mode, c.hasFnHotkey);
+        const MenuBarStatus::StatusCard card = MenuBarStatus::statusCard(c.state, c.mode, keys(c.hasFnHotkey));
         SCOPED_TRACE(RecordingManager::stateName(c.state).toStdString() + " " + c.hint);
         EXPECT_EQ(card.symbol, c.symbol);
         EXPECT_EQ(card.title, c.title);
         EXPECT_EQ(card.hint, c.hint);
         EXPECT_EQ(card.live, c.state == State::recording);
     }
-    EXPECT_EQ(MenuBarStatus::statusCard(State::recording, Mode::none, true).colour, Palette::error());
-    EXPECT_EQ(MenuBarStatus::statusCard(State::transcribing, Mode::none, true).colour, Palette::working());
+    EXPECT_EQ(MenuBarStatus::statusCard(State::recording, Mode::none, keys(true)).colour, Palette::error());
+    EXPECT_EQ(MenuBarStatus::statusCard(State::transcribing, Mode::none, keys(true)).colour, Palette::working());
 }
 
 TEST(MenuBarStatus, theEmptyHistoryHintAndTheCardsAreaFollowTheSetup)
 {
-    EXPECT_EQ(MenuBarStatus::emptyHistoryHint(true), "Hold Fn or double-tap Fn to dictate");
-    EXPECT_EQ(MenuBarStatus::emptyHistoryHint(false), "Press Ctrl+Shift+A to dictate");
+    EXPECT_EQ(MenuBarStatus::emptyHistoryHint(keys(true)), "Hold Fn or double-tap Fn to dictate");
+    EXPECT_EQ(MenuBarStatus::emptyHistoryHint(keys(true, "KEY_PAUSE")), "Hold Pause or double-tap Pause to dictate");
+    EXPECT_EQ(MenuBarStatus::emptyHistoryHint(keys(false)), "Press Ctrl+Shift+A to dictate");
+    EXPECT_EQ(MenuBarStatus::statusCard(State::idle, Mode::none, keys(true, "KEY_PAUSE")).hint,
+              "Hold Pause or double-tap Pause");
     EXPECT_EQ(MenuBarStatus::cardsAreaMaxHeight(true), 100);
     EXPECT_EQ(MenuBarStatus::cardsAreaMaxHeight(false), 200);
 }

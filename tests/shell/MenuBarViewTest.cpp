@@ -22,19 +22,23 @@ using State = RecordingManager::State;
 class MenuBarViewTest : public testing::Test, protected ShellRig
 {
 protected:
-    MenuBarView& make(bool hasAccessibility = true, bool hasFnHotkey = true)
+    // The key tap runs when the keyboards can be read, on keyboards that report Fn or not.
+    MenuBarView& make(bool keyboardAccess = true, bool keyboardHasFn = true)
     {
-        view = std::make_unique<MenuBarView>(
-            MenuBarView::Collaborators{rig.manager, rig.history, listener, permissions, rig.pasteboard,
-                                       [this] { ++mainWindowOpened; }, [this] { ++quitCalls; },
-                                       [this] { ++accessibilityPrompts; }, [this] { return now; },
-                                       QLocale(QLocale::English, QLocale::UnitedStates)},
-            hasAccessibility, hasFnHotkey);
+        permissions.trusted = keyboardAccess;
+        tap.keyboardHasFn = keyboardHasFn;
+        if (!keyboardAccess)
+            listener.stop();
+        listener.startFnKeyListening();
+        view = std::make_unique<MenuBarView>(MenuBarView::Collaborators{
+            rig.manager, rig.history, listener, status(), rig.pasteboard, [this] { ++mainWindowOpened; },
+            [this] { ++quitCalls; }, [this] { ++accessibilityPrompts; }, [this] { ++keyGuidances; },
+            [this] { return now; }, QLocale(QLocale::English, QLocale::UnitedStates)});
         return *view;
     }
-    MenuBarView& shown(bool hasAccessibility = true, bool hasFnHotkey = true)
+    MenuBarView& shown(bool keyboardAccess = true, bool keyboardHasFn = true)
     {
-        make(hasAccessibility, hasFnHotkey).show();
+        make(keyboardAccess, keyboardHasFn).show();
         PageProbe::settle();
         return *view;
     }
@@ -62,25 +66,36 @@ protected:
     int mainWindowOpened = 0;
     int quitCalls = 0;
     int accessibilityPrompts = 0;
+    int keyGuidances = 0;
     std::unique_ptr<MenuBarView> view;
 };
 
 } // namespace
 
-TEST_F(MenuBarViewTest, theSetupCardShowsUntilBothFlagsHoldAndSetsTheCardsAreaCap)
+TEST_F(MenuBarViewTest, theSetupCardShowsWhileAKeyStepIsOpenAndSetsTheCardsAreaCap)
 {
     shown(true, true);
     EXPECT_EQ(view->size(), QSize(340, 460));
     EXPECT_EQ(find("setupCard"), nullptr);
     EXPECT_EQ(view->cardsArea()->maximumHeight(), 100);
 
-    for (const auto& [accessibility, fn] : {std::pair{false, true}, std::pair{true, false}}) {
-        shown(accessibility, fn);
-        EXPECT_NE(find("setupCard"), nullptr);
-        EXPECT_EQ(view->cardsArea()->maximumHeight(), 200);
-    }
+    shown(false, true);
+    EXPECT_NE(find("setupCard"), nullptr);
+    EXPECT_EQ(view->cardsArea()->maximumHeight(), 200);
+    EXPECT_TRUE(PageProbe::shownTexts(*view).contains("Keyboard Access"));
     find<QAbstractButton>("accessibilityRow")->click();
     EXPECT_EQ(accessibilityPrompts, 1);
+
+    shown(true, false);
+    EXPECT_NE(find("setupCard"), nullptr);
+    EXPECT_TRUE(PageProbe::shownTexts(*view).contains("Fn Key Not Reported"));
+    find<QAbstractButton>("accessibilityRow")->click();
+    EXPECT_EQ(keyGuidances, 1) << "how to use another key, or Ctrl+Shift+A";
+    EXPECT_EQ(accessibilityPrompts, 1);
+
+    rig.settings.setUseCtrlShiftA(true);
+    shown(true, false);
+    EXPECT_EQ(find("setupCard"), nullptr) << "Ctrl+Shift+A chosen: nothing to set up";
 }
 
 TEST_F(MenuBarViewTest, theRefreshRetriesTheFnKeyListenerUntilItRunsAndThenDropsTheSetupCard)
@@ -88,21 +103,19 @@ TEST_F(MenuBarViewTest, theRefreshRetriesTheFnKeyListenerUntilItRunsAndThenDrops
     tap.startSucceeds = false;
     listener.startFnKeyListening();
     ASSERT_FALSE(listener.isUsingFnHotkey());
-    permissions.trusted = false;
-    shown(false, false);
+    shown(false, true);
     EXPECT_EQ(text("statusHint"), "Ctrl+Shift+A to record");
 
     permissions.trusted = true;
     const int startsBefore = tap.startCalls;
     view->refreshStatus();
-    EXPECT_TRUE(view->hasAccessibility());
     EXPECT_GT(tap.startCalls, startsBefore);
-    EXPECT_FALSE(view->hasFnHotkey());
+    EXPECT_FALSE(view->keys().keyboardAccessDone) << "the tap does not run: the key cannot be read";
     EXPECT_NE(find("setupCard"), nullptr);
 
     tap.startSucceeds = true;
     view->refreshStatus();
-    EXPECT_TRUE(view->hasFnHotkey()) << "the same tick that started the listener";
+    EXPECT_TRUE(view->keys().triggerKeyWorks) << "the same tick that started the listener";
     PageProbe::settle();
     EXPECT_EQ(find("setupCard"), nullptr);
     EXPECT_EQ(text("statusHint"), "Hold Fn or double-tap Fn");
@@ -115,9 +128,10 @@ TEST_F(MenuBarViewTest, theRefreshRunsOnlyWhileThePopoverIsShownAndNothingShowsB
 {
     make(false, false);
     EXPECT_FALSE(view->isRefreshing());
+    permissions.trusted = true;
     view->show();
     EXPECT_TRUE(view->isRefreshing());
-    EXPECT_FALSE(view->hasAccessibility()) << "the flags keep their first values until the first tick";
+    EXPECT_FALSE(view->keys().keyboardAccessDone) << "the setup keeps its first reading until the first tick";
     view->hide();
     EXPECT_FALSE(view->isRefreshing());
     view->show();

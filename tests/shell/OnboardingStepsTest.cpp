@@ -42,7 +42,7 @@ struct StepCase
 };
 
 const char* const inputAccessInstruction
-    = "Follow the dialog that appeared: join the \"input\" group, then log out and back in.";
+    = "Join the \"input\" group, then log out and back in. Or use Ctrl+Shift+A: it needs no group.";
 const char* const fnKeyInstruction = "No connected keyboard reports the Fn key. Connect one, or use another key.";
 const char* const microphoneInstruction = "Connect a microphone and make sure it is not muted.";
 
@@ -54,7 +54,7 @@ const StepCase stepCases[] = {
      {false, false, false},
      {true, false, false},
      {inputAccessInstruction, "This will be needed after step 1.", "This will be requested after step 2."},
-     "Waiting for Accessibility permission..."},
+     "Waiting for keyboard access..."},
     {"microphoneAloneDoesNotOpenTheLaterSteps",
      false,
      true,
@@ -62,7 +62,7 @@ const StepCase stepCases[] = {
      {false, false, true},
      {true, false, false},
      {inputAccessInstruction, "This will be needed after step 1.", "This will be requested after step 2."},
-     "Waiting for Accessibility permission..."},
+     "Waiting for keyboard access..."},
     {"keyboardWithoutFn",
      true,
      false,
@@ -119,15 +119,53 @@ TEST(OnboardingSteps, titlesDescriptionsAndButtons)
 {
     Rig rig;
     const QList<OnboardingSteps::Step> shown = rig.build()->steps();
-    EXPECT_EQ(shown[0].title, "Accessibility");
-    EXPECT_EQ(shown[0].description, "Lets Vumo detect the Fn key and type text into any app.");
-    EXPECT_EQ(shown[0].buttonTitle, "Open Accessibility Settings");
+    EXPECT_EQ(shown[0].title, "Keyboard Access");
+    EXPECT_EQ(shown[0].description, "Lets Vumo read the Fn key from your keyboard. Pasting text needs no access.");
+    EXPECT_EQ(shown[0].buttonTitle, "How to Join the Group");
+    EXPECT_EQ(shown[0].ctrlShiftATitle, "Use Ctrl+Shift+A");
     EXPECT_EQ(shown[1].title, "Fn Key Setup");
     EXPECT_EQ(shown[1].description, "Vumo uses the Fn key as your dictation trigger, so a keyboard must report it.");
     EXPECT_EQ(shown[1].buttonTitle, "Use Another Key");
+    EXPECT_EQ(shown[1].ctrlShiftATitle, "Use Ctrl+Shift+A");
     EXPECT_EQ(shown[2].title, "Microphone");
     EXPECT_EQ(shown[2].description, "Vumo needs to hear your voice to transcribe speech.");
     EXPECT_EQ(shown[2].buttonTitle, "Grant Microphone Access");
+    EXPECT_TRUE(shown[2].ctrlShiftATitle.isEmpty());
+}
+
+TEST(OnboardingSteps, theKeyStepsNameTheKeyThatActsAsFn)
+{
+    Rig rig;
+    rig.store.standard.setString(Settings::fnKeyKey, "KEY_PAUSE");
+    rig.tap.keyboardHasFn = false;
+    auto steps = rig.build();
+    steps->checkPermissions();
+    const QList<OnboardingSteps::Step> shown = steps->steps();
+    EXPECT_EQ(shown[0].description, "Lets Vumo read the Pause key from your keyboard. Pasting text needs no access.");
+    EXPECT_EQ(shown[1].title, "Pause Key Setup");
+    EXPECT_EQ(shown[1].instruction, "No connected keyboard reports the Pause key. Connect one, or use another key.");
+    EXPECT_EQ(steps->statusText(), "Configure the Pause key to continue...");
+}
+
+TEST(OnboardingSteps, choosingCtrlShiftADoesBothKeyStepsAndIsRemembered)
+{
+    for (const bool inputAccess : {false, true}) {
+        SCOPED_TRACE(inputAccess);
+        Rig rig;
+        rig.permissions.trusted = inputAccess;
+        rig.tap.keyboardHasFn = false;
+        rig.microphone.current = MicrophoneAccess::Status::notDetermined;
+        auto steps = rig.build();
+        steps->checkPermissions();
+        EXPECT_FALSE(steps->hasFnKey());
+        EXPECT_EQ(steps->allSetHint(), "Press Ctrl+Shift+A to dictate, and again to stop.");
+        steps->chooseCtrlShiftA();
+        EXPECT_TRUE(steps->hasAccessibility());
+        EXPECT_TRUE(steps->hasFnKey());
+        EXPECT_TRUE(rig.store.settings.useCtrlShiftA());
+        EXPECT_EQ(rig.microphone.requests, 1) << "the microphone step opens at once";
+        EXPECT_TRUE(rig.build()->hasFnKey()) << "the next onboarding reads the choice";
+    }
 }
 
 TEST(OnboardingSteps, startsFromWhatRunsAndStartsNothing)

@@ -9,6 +9,7 @@
 #include "tests/support/TestSettings.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -52,8 +53,6 @@ protected:
     }
     QAbstractButton* button(int step) { return controller().window()->stepCard(step)->button(); }
     QString dialogText(GuidanceDialog* dialog) { return dialog->findChild<QLabel*>()->text(); }
-
-    TestSettings store;
 
 private:
     std::unique_ptr<OnboardingWindowController> m_controller;
@@ -128,16 +127,42 @@ TEST_F(OnboardingWindowTest, theMicrophoneButtonAsksAgainOnEveryPress)
     EXPECT_FALSE(button(3)->isVisible());
 }
 
-TEST_F(OnboardingWindowTest, withoutInputAccessTheGuidanceShowsAtOnceAndOnThePress)
+TEST_F(OnboardingWindowTest, withoutInputAccessTheGuidanceOpensByItselfOnceEverInFrontThenOnlyOnThePress)
 {
     permissions.trusted = false;
-    shown();
+    OnboardingView& window = shown();
     ASSERT_EQ(shownGuidanceDialogs().size(), 1) << "when the window comes on screen";
-    EXPECT_TRUE(dialogText(shownGuidanceDialogs().at(0)).contains(permissions.howToGrant()));
-    delete shownGuidanceDialogs().at(0);
+    GuidanceDialog* dialog = shownGuidanceDialogs().at(0);
+    EXPECT_TRUE(dialogText(dialog).contains(permissions.howToGrant()));
+    EXPECT_EQ(dialog->parentWidget(), &window) << "kept above the window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 1000))
+        << "the focus is on the dialog, not left behind it";
+    EXPECT_TRUE(store.settings.inputGroupGuidanceShown());
+    delete dialog;
+
+    controller().show();
+    EXPECT_TRUE(shownGuidanceDialogs().isEmpty()) << "shown again: no second dialog by itself";
+    window.close();
+    OnboardingWindowController later({steps(), store.settings}); // the next launch
+    later.show();
+    EXPECT_TRUE(shownGuidanceDialogs().isEmpty()) << "nor at a later launch";
 
     QTest::mouseClick(button(1), Qt::LeftButton);
-    EXPECT_EQ(shownGuidanceDialogs().size(), 1);
+    EXPECT_EQ(shownGuidanceDialogs().size(), 1) << "its button opens it every time";
+}
+
+TEST_F(OnboardingWindowTest, thePollStopsWhileTheWindowIsMinimised)
+{
+    tap.startSucceeds = false; // every check retries the listener
+    OnboardingView& window = shown();
+    ASSERT_TRUE(window.isPolling());
+    window.showMinimized();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isPolling(); }, 1000));
+    const int starts = tap.startCalls;
+    QTest::qWait(OnboardingView::pollIntervalMs + 300);
+    EXPECT_EQ(tap.startCalls, starts) << "no check while minimised";
+    window.showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isPolling(); }, 1000));
 }
 
 TEST_F(OnboardingWindowTest, theFnKeyButtonExplainsTheFallbackAndTheSetting)

@@ -8,6 +8,7 @@
 #include "tests/support/FakeKeyEventTap.h"
 #include "tests/support/FakeMicrophoneAccess.h"
 #include "tests/support/FakePermissions.h"
+#include "tests/support/TestSettings.h"
 
 // What the onboarding steps and the Settings page check, faked, with a real hotkey listener on the fake
 // key tap.
@@ -18,10 +19,11 @@ struct PermissionFakes
     FakeKeyEventTap tap;
     FakeGlobalHotkey hotkey;
     FakeClock clock;
+    TestSettings store; // the trigger key ("vumoFnKey"), and whether Ctrl+Shift+A was chosen
     HotkeyListener listener{{permissions, tap, hotkey, clock}};
 
-    OnboardingSteps::Collaborators steps() { return {permissions, listener, tap, microphone, clock}; }
-    PermissionStatus::Collaborators status() { return {permissions, microphone, listener}; }
+    OnboardingSteps::Collaborators steps() { return {permissions, listener, tap, microphone, clock, store.settings}; }
+    PermissionStatus::Collaborators status() { return {permissions, microphone, listener, tap, store.settings}; }
     // The key tap runs, on keyboards that report the Fn key or not.
     void startKeyTap(bool keyboardHasFn = true)
     {
