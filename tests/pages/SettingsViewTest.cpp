@@ -186,7 +186,7 @@ TEST_F(SettingsViewTest, theFnKeyRowExplainsKeyboardAccessWhileItIsMissingThenAn
 {
     permissions.trusted = false;
     show();
-    click("openSettings_Fn Key");
+    click("openSettings_FnKey");
     ASSERT_EQ(shownGuidanceDialogs().size(), 1);
     EXPECT_TRUE(shownGuidanceDialogs().at(0)->findChild<QLabel*>()->text().contains("Join the group."));
     delete shownGuidanceDialogs().at(0);
