@@ -69,9 +69,12 @@ QWidget* makeMainWindowPage(SidebarPage page)
 {
     auto& platform = sharedPlatform();
     switch (page) {
-    case SidebarPage::home:
-        return new HomeView(
-            {HistoryStore::shared(), SyncManager::shared(), sharedSettings(), *platform.pasteboard, &isLoggedIn});
+    case SidebarPage::home: {
+        HomeView::Collaborators with{HistoryStore::shared(), SyncManager::shared(), sharedSettings(),
+                                     *platform.pasteboard, &isLoggedIn};
+        with.keys = &currentKeySetup;
+        return new HomeView(std::move(with));
+    }
     case SidebarPage::dictionary:
         return new DictionaryView({sharedSettings(), SyncManager::shared(), &isLoggedIn});
     case SidebarPage::snippets:
@@ -109,6 +112,11 @@ LinuxPlatform& sharedPlatform()
         return instance;
     }();
     return platform;
+}
+
+KeySetup currentKeySetup()
+{
+    return PermissionStatus(permissionStatusSources()).keys();
 }
 
 PermissionStatus::Collaborators permissionStatusSources()
@@ -198,7 +206,8 @@ RecordingOverlayController& RecordingOverlayController::shared()
         auto& platform = sharedPlatform();
         return new RecordingOverlayController({[]() -> RecordingManager& { return RecordingManager::shared(); },
                                                []() -> AudioLevelProvider& { return AudioLevelProvider::shared(); },
-                                               *platform.mouseMonitor, *platform.compositor});
+                                               *platform.mouseMonitor, *platform.compositor, {},
+                                               &currentKeySetup});
     }();
     return *instance;
 }

@@ -11,3 +11,5 @@ Settings& sharedSettings();
 LinuxPlatform& sharedPlatform();
 // What every surface reads to say which keys work and what is missing.
 PermissionStatus::Collaborators permissionStatusSources();
+// The keys as the surfaces show them now.
+KeySetup currentKeySetup();

@@ -157,6 +157,7 @@ void HomeView::render()
     m_stats.words->setText(HomeFigures::totalWordsText(words));
     m_stats.wpm->setText(QString::number(HomeFigures::wordsPerMinute(m_with.history.entries(), words)));
     m_stats.saved->setText(HomeFigures::timeSavedText(words));
+    showHeroKey();
     renderHistory();
 }
 
@@ -195,18 +196,14 @@ QWidget* HomeView::makeHeroCard()
     auto* text = new QVBoxLayout();
     text->setContentsMargins(20, 20, 40, 20);
     text->setSpacing(10);
-    auto* headline = new QLabel(card);
-    headline->setTextFormat(Qt::RichText);
-    headline->setWordWrap(true);
-    headline->setFont(Fonts::text(20, QFont::DemiBold));
-    headline->setText(html(u"Hold "_s, Palette::textPrimary(), 600) + html(u"fn"_s, Palette::accent(), 700)
-                      + html(u" to dictate and let Vumo transcribe for you"_s, Palette::textPrimary(), 600));
-    text->addWidget(headline);
-    auto* detail = new ClampedText(u"Press and hold fn to dictate in any app. Vumo will handle transcription and "
-                                   u"insert text at your cursor."_s,
-                                   Fonts::text(14), QColor::fromRgbF(0.35f, 0.35f, 0.35f), 0, card);
-    detail->setLineSpacing(3);
-    text->addWidget(detail);
+    m_heroHeadline = new QLabel(card);
+    m_heroHeadline->setTextFormat(Qt::RichText);
+    m_heroHeadline->setWordWrap(true);
+    m_heroHeadline->setFont(Fonts::text(20, QFont::DemiBold));
+    text->addWidget(m_heroHeadline);
+    m_heroDetail = new ClampedText(QString(), Fonts::text(14), QColor::fromRgbF(0.35f, 0.35f, 0.35f), 0, card);
+    m_heroDetail->setLineSpacing(3);
+    text->addWidget(m_heroDetail);
     layers->addLayout(text, 0, 0);
 
     auto* close
@@ -220,6 +217,45 @@ QWidget* HomeView::makeHeroCard()
     return card;
 }
 
+KeySetup HomeView::keys() const
+{
+    if (m_with.keys)
+        return m_with.keys();
+    KeyboardAccess fnWorks;
+    fnWorks.tap = KeyboardAccess::Tap::inputDevices;
+    fnWorks.triggerKeyReported = true;
+    return keySetup(fnWorks);
+}
+
+// The hero card names the trigger key while it works ("fn" as the key cap reads), else Ctrl+Shift+A.
+void HomeView::showHeroKey()
+{
+    if (!m_heroCard)
+        return;
+    const KeySetup keySetup = keys();
+    const QString key = keySetup.triggerKeyLabel == u"Fn"_s ? u"fn"_s : keySetup.triggerKeyLabel;
+    if (keySetup.triggerKeyWorks) {
+        m_heroHeadline->setText(html(u"Hold "_s, Palette::textPrimary(), 600) + html(key, Palette::accent(), 700)
+                                + html(u" to dictate and let Vumo transcribe for you"_s, Palette::textPrimary(), 600));
+        m_heroDetail->setText(u"Press and hold %1 to dictate in any app. Vumo will handle transcription and insert "
+                              u"text at your cursor."_s.arg(key));
+        return;
+    }
+    m_heroHeadline->setText(html(u"Press "_s, Palette::textPrimary(), 600)
+                            + html(keySetup.dictationKey, Palette::accent(), 700)
+                            + html(u" to dictate and let Vumo transcribe for you"_s, Palette::textPrimary(), 600));
+    m_heroDetail->setText(u"Press %1 to dictate in any app, and again to stop. Vumo will handle transcription and "
+                          u"insert text at your cursor."_s.arg(keySetup.dictationKey));
+}
+
+QString HomeView::emptyStateHint() const
+{
+    const KeySetup keySetup = keys();
+    if (!keySetup.triggerKeyWorks)
+        return u"Press %1 to start dictating"_s.arg(keySetup.dictationKey);
+    return u"Hold %1 or double-tap %1 to start dictating"_s.arg(keySetup.triggerKeyLabel);
+}
+
 QWidget* HomeView::makeEmptyState()
 {
     auto* empty = new QWidget();
@@ -230,9 +266,9 @@ QWidget* HomeView::makeEmptyState()
     layout->addWidget(
         PageParts::label(u"No transcriptions yet"_s, Fonts::text(16, QFont::Medium), Palette::textSecondary(), empty),
         0, Qt::AlignHCenter);
-    layout->addWidget(PageParts::label(u"Hold Fn or double-tap Fn to start dictating"_s, Fonts::text(13),
-                                       faded(Palette::textSecondary(), 0.7), empty),
-                      0, Qt::AlignHCenter);
+    QLabel* hint = PageParts::label(emptyStateHint(), Fonts::text(13), faded(Palette::textSecondary(), 0.7), empty);
+    hint->setObjectName(u"emptyStateHint"_s);
+    layout->addWidget(hint, 0, Qt::AlignHCenter);
     return empty;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/HistoryStore.h"
 #include "pages/HomeFigures.h"
+#include "platform/KeyboardAccess.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <functional>
 
 class Pasteboard;
+class ClampedText;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
@@ -37,6 +39,8 @@ public:
         std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
         std::function<QTimeZone()> timeZone = [] { return QTimeZone::systemTimeZone(); };
         QLocale locale = QLocale::system();
+        // The key the hints name, read at every render; Fn when not set.
+        std::function<KeySetup()> keys = {};
     };
 
     explicit HomeView(Collaborators with, QWidget* parent = nullptr);
@@ -79,6 +83,9 @@ private:
     QWidget* makeStatistics();
     QWidget* makeHeroCard();
     QWidget* makeEmptyState();
+    KeySetup keys() const;
+    void showHeroKey();
+    QString emptyStateHint() const;
     QWidget* makeDaySection(const HomeFigures::DaySection& section);
     QWidget* makeRow(const HistoryStore::Entry& entry, QWidget* parent);
 
@@ -86,5 +93,7 @@ private:
     StatValues m_stats{};
     QVBoxLayout* m_page = nullptr;
     QPointer<QWidget> m_heroCard;
+    QLabel* m_heroHeadline = nullptr; // in the hero card
+    ClampedText* m_heroDetail = nullptr;
     QWidget* m_history = nullptr;
 };

@@ -16,9 +16,14 @@ using State = RecordingManager::State;
 
 namespace {
 
-const QString hintStart = u"Click or hold "_s;
-const QString hintKey = u"fn"_s;
-const QString hintEnd = u" to start dictating"_s;
+// The hover hint names the key that starts dictation: the trigger key while it works, else Ctrl+Shift+A.
+FloatingBarView::Hint hintFor(const KeySetup& keys)
+{
+    if (!keys.triggerKeyWorks)
+        return {u"Click or "_s, keys.dictationKey, u" to dictate"_s}; // the 240 px panel holds no more
+    const QString key = keys.triggerKeyLabel == u"Fn"_s ? u"fn"_s : keys.triggerKeyLabel;
+    return {u"Click or hold "_s, key, u" to start dictating"_s};
+}
 
 QColor white(double opacity)
 {
@@ -66,7 +71,8 @@ FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelP
     , m_switch(Spring::fromResponse(switchResponse, switchDampingFraction), m_state == State::idle ? 0 : 1, clock)
     , m_hover(0, clock)
     , m_spinner(0, clock)
-    , m_hintSize(measureHint())
+    , m_hint{u"Click or hold "_s, u"fn"_s, u" to start dictating"_s}
+    , m_hintSize(measureHint(m_hint))
     , m_badge(FloatingBarFigures::badgeText(recordingManager.activeAppName()))
 {
     setMouseTracking(true);
@@ -104,20 +110,30 @@ void FloatingBarView::setComposited(bool composited)
     updateVisibleRegion();
 }
 
+void FloatingBarView::setKeySource(std::function<KeySetup()> keys)
+{
+    m_keys = std::move(keys);
+}
+
 void FloatingBarView::setHovering(bool hovering)
 {
     if (hovering == m_isHovering)
         return;
     m_isHovering = hovering;
+    if (hovering && m_keys) {
+        // Read as the hint comes up: the keys may have changed since the bar first showed.
+        m_hint = hintFor(m_keys());
+        m_hintSize = measureHint(m_hint);
+    }
     m_hover.animateTo(hovering ? 1 : 0, hoverSeconds);
 }
 
-QSizeF FloatingBarView::measureHint()
+QSizeF FloatingBarView::measureHint(const Hint& hint)
 {
     const QFontMetricsF regular(hintFont(false));
     const QFontMetricsF bold(hintFont(true));
-    const double width
-        = regular.horizontalAdvance(hintStart) + bold.horizontalAdvance(hintKey) + regular.horizontalAdvance(hintEnd);
+    const double width = regular.horizontalAdvance(hint.start) + bold.horizontalAdvance(hint.key)
+        + regular.horizontalAdvance(hint.end);
     return {std::ceil(width), std::ceil(regular.height())};
 }
 
@@ -328,7 +344,7 @@ void FloatingBarView::paintHint(QPainter& painter, const QRectF& rect)
 {
     painter.setPen(white(0.9));
     double x = rect.left();
-    for (const auto& [text, bold] : {std::pair{hintStart, false}, {hintKey, true}, {hintEnd, false}}) {
+    for (const auto& [text, bold] : {std::pair{m_hint.start, false}, {m_hint.key, true}, {m_hint.end, false}}) {
         const QFont font = hintFont(bold);
         painter.setFont(font);
         const QFontMetricsF metrics(font);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RecordingManager.h"
+#include "platform/KeyboardAccess.h"
 #include "shell/FloatingBarFigures.h"
 #include "ui/SpringAnimation.h"
 #include "ui/Tween.h"
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class AudioLevelProvider;
@@ -25,6 +27,14 @@ class FloatingBarView final : public QWidget
     Q_OBJECT
 
 public:
+    // The hover hint in three runs; the key is bold.
+    struct Hint
+    {
+        QString start;
+        QString key;
+        QString end;
+    };
+
     FloatingBarView(RecordingManager& recordingManager, AudioLevelProvider& audioLevels, QWidget* parent = nullptr,
                     AnimationClock& clock = AnimationClock::shared());
     ~FloatingBarView() override;
@@ -35,6 +45,9 @@ public:
 
     // Fades the hint and the hover background in or out over 0.2 s.
     void setHovering(bool hovering);
+    // Where the hint learns which key starts dictation, read each time it comes up; without one it
+    // names fn.
+    void setKeySource(std::function<KeySetup()> keys);
 
     // The state the bar shows and where its animations stand; tests read them.
     RecordingManager::State shownState() const { return m_state; }
@@ -43,6 +56,7 @@ public:
     double dotLevel(int index) const { return m_dots[size_t(index)]->value(); }
     double shimmerPhase(int index) const { return m_shimmer[size_t(index)]->value(); }
     QSizeF hintSize() const { return m_hintSize; } // "Click or hold fn to start dictating", Inter 12 px
+    const Hint& hint() const { return m_hint; }
     QRegion visibleRegion() const { return m_visibleRegion; }
 
     static constexpr double switchResponse = 0.4;
@@ -63,7 +77,7 @@ protected:
 private:
     enum class Target { none, idleView, cancel, stop };
 
-    static QSizeF measureHint();
+    static QSizeF measureHint(const Hint& hint);
     void showState(RecordingManager::State state);
     void followLevels(const QList<double>& levels);
     void updateVisibleRegion();
@@ -87,7 +101,9 @@ private:
     SpringAnimation m_switch;
     Tween m_hover;
     Tween m_spinner;
+    Hint m_hint;
     QSizeF m_hintSize;
+    std::function<KeySetup()> m_keys;
     std::array<std::unique_ptr<SpringAnimation>, FloatingBarFigures::dotCount> m_dots;
     std::array<std::unique_ptr<Tween>, FloatingBarFigures::dotCount> m_shimmer;
     Target m_pressed = Target::none;

@@ -57,6 +57,7 @@ void RecordingOverlayController::updateState(RecordingManager::State state)
             if (!m_overlayPanel)
                 return;
             m_overlayPanel->setComposited(m_with.compositor.isActive());
+    m_overlayPanel->setKeySource(m_with.keys);
             m_overlayPanel->raise(); // a window gone full screen since may cover it otherwise
             const QSize size = state == RecordingManager::State::idle ? idleSize : activeSize;
             moveTo(placedFrame(size), resizeSeconds);
@@ -103,6 +104,7 @@ void RecordingOverlayController::createPanel()
     m_overlayPanel->setFocusPolicy(Qt::NoFocus);
     m_overlayPanel->setWindowTitle(QStringLiteral("Vumo"));
     m_overlayPanel->setComposited(m_with.compositor.isActive());
+    m_overlayPanel->setKeySource(m_with.keys);
     m_overlayPanel->resize(idleSize);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RecordingOverlay.h"
+#include "platform/KeyboardAccess.h"
 #include "ui/Tween.h"
 
 #include <QObject>
@@ -40,6 +41,7 @@ public:
         MouseMonitor& mouseMonitor;
         Compositor& compositor;
         std::function<QPoint()> pointerPosition = {}; // global, logical; QCursor::pos() when not set
+        std::function<KeySetup()> keys = {}; // the key the bar's hint names; fn when not set
     };
 
     static RecordingOverlayController& shared(); // app/SharedInstances.cpp

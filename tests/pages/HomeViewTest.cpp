@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QTextDocumentFragment>
+
 #include <gtest/gtest.h>
 
 using namespace PageProbe;
@@ -31,7 +33,8 @@ protected:
     {
         auto page = std::make_unique<HomeView>(HomeView::Collaborators{
             history, sync, settings, pasteboard, [this] { return loggedIn; }, [] { return PageTestData::now(); },
-            [] { return PageTestData::oslo(); }, QLocale(QLocale::NorwegianBokmal, QLocale::Norway)});
+            [] { return PageTestData::oslo(); }, QLocale(QLocale::NorwegianBokmal, QLocale::Norway),
+            [this] { return keySetup(keys); }});
         page->resize(700, 600);
         return page;
     }
@@ -44,6 +47,15 @@ protected:
     }
 
     FakePasteboard pasteboard;
+    KeyboardAccess keys = fnWorks();
+
+    static KeyboardAccess fnWorks()
+    {
+        KeyboardAccess access;
+        access.tap = KeyboardAccess::Tap::inputDevices;
+        access.triggerKeyReported = true;
+        return access;
+    }
 };
 
 } // namespace
@@ -191,6 +203,44 @@ TEST_F(HomeViewTest, anEmptyHistoryShowsTheEmptyState)
     EXPECT_EQ(figure(*page, "WPM"), "0");
     EXPECT_EQ(figure(*page, "saved"), "<1 min");
     EXPECT_FALSE(saveScreenshot(*page, "home-empty").isEmpty());
+}
+
+TEST_F(HomeViewTest, theHintsNameTheKeyThatWorksElseCtrlShiftA)
+{
+    struct Case
+    {
+        const char* name;
+        KeyboardAccess::Tap tap;
+        bool reported;
+        const char* triggerKey;
+        const char* headline;
+        const char* detail;
+        const char* emptyState;
+    };
+    const Case cases[] = {
+        {"Fn reported", KeyboardAccess::Tap::inputDevices, true, "KEY_FN", "Hold fn to dictate",
+         "Press and hold fn to dictate in any app.", "Hold Fn or double-tap Fn to start dictating"},
+        {"another key through X11", KeyboardAccess::Tap::x11, true, "KEY_PAUSE", "Hold Pause to dictate",
+         "Press and hold Pause to dictate in any app.", "Hold Pause or double-tap Pause to start dictating"},
+        {"a keyboard without Fn", KeyboardAccess::Tap::inputDevices, false, "KEY_FN", "Press Ctrl+Shift+A to dictate",
+         "Press Ctrl+Shift+A to dictate in any app, and again to stop.", "Press Ctrl+Shift+A to start dictating"},
+        {"no key tap", KeyboardAccess::Tap::none, true, "KEY_FN", "Press Ctrl+Shift+A to dictate",
+         "Press Ctrl+Shift+A to dictate in any app, and again to stop.", "Press Ctrl+Shift+A to start dictating"},
+    };
+    history.setEntries({});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys.tap = c.tap;
+        keys.triggerKeyReported = c.reported;
+        keys.triggerKey = QString::fromLatin1(c.triggerKey);
+        auto page = makePage();
+        page->show();
+        settle();
+        const QString shown = shownTexts(*page).join('\n');
+        EXPECT_TRUE(QTextDocumentFragment::fromHtml(shown).toPlainText().contains(c.headline)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.detail)) << shown.toStdString();
+        EXPECT_EQ(page->findChild<QLabel*>("emptyStateHint")->text(), c.emptyState);
+    }
 }
 
 TEST_F(HomeViewTest, eachShowingPullsTheTotalsForASignedInUserAndFollowsThem)

@@ -71,6 +71,30 @@ TEST_F(FloatingBarViewTest, idleShowsThePillAndTheHintOnlyWhileHovered)
     EXPECT_EQ(regionBounds(), QRect(95, 21, 50, 8));
 }
 
+TEST_F(FloatingBarViewTest, theHintNamesTheKeyThatWorksAsItComesUpAndFitsThePanel)
+{
+    KeyboardAccess access; // nothing reads the trigger key: Ctrl+Shift+A
+    bar.setKeySource([&] { return keySetup(access); });
+    EXPECT_EQ(bar.hint().key, "fn") << "nothing read before the hint comes up";
+    bar.setHovering(true);
+    EXPECT_EQ(bar.hint().start + bar.hint().key + bar.hint().end, "Click or Ctrl+Shift+A to dictate");
+    EXPECT_EQ(bar.hint().key, "Ctrl+Shift+A");
+    EXPECT_LE(bar.hintSize().width() + 32, 240);
+    runFrames(0.25);
+    EXPECT_FALSE(saveScreenshot(bar, "bar-hover-ctrl-shift-a").isEmpty());
+    bar.setHovering(false);
+
+    access.tap = KeyboardAccess::Tap::x11;
+    access.triggerKeyReported = true;
+    access.triggerKey = "KEY_PAUSE";
+    bar.setHovering(true);
+    EXPECT_EQ(bar.hint().start + bar.hint().key + bar.hint().end, "Click or hold Pause to start dictating");
+    access.triggerKey = "KEY_FN";
+    bar.setHovering(false);
+    bar.setHovering(true);
+    EXPECT_EQ(bar.hint().start + bar.hint().key + bar.hint().end, "Click or hold fn to start dictating");
+}
+
 TEST_F(FloatingBarViewTest, aCompositorLetsThePaddingTakeThePointer)
 {
     bar.setComposited(true);
