@@ -206,8 +206,7 @@ RecordingOverlayController& RecordingOverlayController::shared()
         auto& platform = sharedPlatform();
         return new RecordingOverlayController({[]() -> RecordingManager& { return RecordingManager::shared(); },
                                                []() -> AudioLevelProvider& { return AudioLevelProvider::shared(); },
-                                               *platform.mouseMonitor, *platform.compositor, {},
-                                               &currentKeySetup});
+                                               *platform.mouseMonitor, *platform.compositor, {}, &currentKeySetup});
     }();
     return *instance;
 }
