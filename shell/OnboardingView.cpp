@@ -99,7 +99,7 @@ OnboardingView::OnboardingView(OnboardingSteps::Collaborators with, QWidget* par
 void OnboardingView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_poll.isActive())
+    if (!m_poll.isActive() && !isMinimized())
         m_poll.start();
 }
 
