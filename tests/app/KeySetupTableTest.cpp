@@ -132,6 +132,7 @@ struct Launch : ShellRig
                                                                             [] { return false; },
                                                                             [] {},
                                                                             [] { return std::nullopt; },
+                                                                            [] { return false; },
                                                                             [] {},
                                                                             [] {}});
         delegate->applicationDidFinishLaunching();
