@@ -304,9 +304,9 @@ SettingsView::PermissionRow SettingsView::permissionRow(QVBoxLayout* into, const
     texts->addWidget(widgets.title);
     widgets.subtitle = PageParts::label(QString(), Fonts::text(11), Palette::textSecondary(), row);
     widgets.subtitle->setObjectName(QStringLiteral("permissionSubtitle_") + name);
+    widgets.subtitle->setWordWrap(true); // the key rows say what to do, which a narrow page breaks
     texts->addWidget(widgets.subtitle);
-    line->addLayout(texts);
-    line->addStretch();
+    line->addLayout(texts, 1); // the texts take the room, so the subtitle breaks only where it must
     widgets.button = new Chip(QStringLiteral("Open Settings"), row);
     widgets.button->setObjectName(QStringLiteral("openSettings_") + name);
     widgets.button->setLook(openSettingsLook());
