@@ -1,13 +1,13 @@
 #include "shell/TrayMark.h"
 
 #include "ui/Icons.h"
+#include "ui/PaintedIconEngine.h"
 
-#include <QIconEngine>
 #include <QPainter>
 
 namespace {
 
-class TrayMarkEngine final : public QIconEngine
+class TrayMarkEngine final : public PaintedIconEngine
 {
 public:
     TrayMarkEngine(QString symbol, QColor disc)
@@ -29,15 +29,6 @@ public:
         const double inset = side * 0.2;
         Icons::paint(*painter, square.adjusted(inset, inset, -inset, -inset), m_symbol, Qt::white);
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap result(size);
-        result.fill(Qt::transparent);
-        QPainter painter(&result);
-        paint(&painter, QRect(QPoint(), size), mode, state);
-        return result;
     }
 
     QIconEngine* clone() const override { return new TrayMarkEngine(m_symbol, m_disc); }

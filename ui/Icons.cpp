@@ -1,8 +1,8 @@
 #include "ui/Icons.h"
 
 #include "ui/IconDrawings.h"
+#include "ui/PaintedIconEngine.h"
 
-#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QStandardPaths>
@@ -133,7 +133,7 @@ QPixmap renderPixmap(const QString& name, int pixelSize, const QColor& colour, q
     return pixmap;
 }
 
-class TintedIconEngine final : public QIconEngine
+class TintedIconEngine final : public PaintedIconEngine
 {
 public:
     TintedIconEngine(QString symbol, QColor colour)
@@ -148,15 +148,6 @@ public:
             painter->setOpacity(painter->opacity() * 0.4);
         Icons::paint(*painter, rect, m_symbol, m_colour);
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        QPixmap result(size);
-        result.fill(Qt::transparent);
-        QPainter painter(&result);
-        paint(&painter, QRect(QPoint(), size), mode, state);
-        return result;
     }
 
     QIconEngine* clone() const override { return new TintedIconEngine(m_symbol, m_colour); }
