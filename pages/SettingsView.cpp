@@ -61,21 +61,6 @@ Chip::Look openSettingsLook()
 }
 
 // A line of the About card: `caption` at the leading edge, `value` at the trailing one.
-QString keyboardAccessSubtitle(const KeyboardAccess& access, const KeySetup& keys)
-{
-    switch (access.tap) {
-    case KeyboardAccess::Tap::inputDevices:
-        return QStringLiteral("Reads your keyboards through the input group");
-    case KeyboardAccess::Tap::x11:
-        return QStringLiteral("Reads the %1 key through the X server").arg(keys.triggerKeyLabel);
-    case KeyboardAccess::Tap::none:
-        break;
-    }
-    if (access.ctrlShiftAChosen)
-        return QStringLiteral("Not needed: Ctrl+Shift+A starts dictation");
-    return QStringLiteral("Join the input group for the %1 key, or use Ctrl+Shift+A").arg(keys.triggerKeyLabel);
-}
-
 QString triggerKeySubtitle(const KeyboardAccess& access, const KeySetup& keys)
 {
     if (keys.triggerKeyWorks)
@@ -328,7 +313,7 @@ void SettingsView::showPermissions()
     };
     show(m_microphoneRow, m_permissions->hasMicrophone(), QStringLiteral("Required for voice recording"));
     const KeySetup& keys = m_permissions->keys();
-    show(m_keyboardAccessRow, keys.keyboardAccessDone, keyboardAccessSubtitle(m_permissions->keyboardAccess(), keys));
+    show(m_keyboardAccessRow, keys.keyboardAccessDone, KeyboardAccessTexts::howKeysAreRead(m_permissions->keyboardAccess()));
     m_fnKeyRow.title->setText(QStringLiteral("%1 Key").arg(keys.triggerKeyLabel));
     show(m_fnKeyRow, keys.triggerKeyDone, triggerKeySubtitle(m_permissions->keyboardAccess(), keys));
 }

@@ -31,6 +31,27 @@ QString joinInputGroup()
                           "group.");
 }
 
+QString joinInputGroupBriefly()
+{
+    return QStringLiteral("Join the input group, then log in again");
+}
+
+QString howKeysAreRead(const KeyboardAccess& access)
+{
+    const QString key = keyLabel(access.triggerKey);
+    switch (access.tap) {
+    case KeyboardAccess::Tap::inputDevices:
+        return QStringLiteral("Reads your keyboards through the input group");
+    case KeyboardAccess::Tap::x11:
+        return QStringLiteral("Reads the %1 key through the X server").arg(key);
+    case KeyboardAccess::Tap::none:
+        break;
+    }
+    if (access.ctrlShiftAChosen)
+        return QStringLiteral("Not needed: Ctrl+Shift+A starts dictation");
+    return QStringLiteral("Join the input group for the %1 key, or use Ctrl+Shift+A").arg(key);
+}
+
 SystemSettings::Guidance otherKeyGuidance(const QString& triggerKey, const QString& settingsFile)
 {
     return {QStringLiteral("Many PC keyboards never send the Fn key to the computer: it works inside the keyboard, "

@@ -45,6 +45,10 @@ namespace KeyboardAccessTexts {
 
 // Under the keyboard access step while it is open.
 QString joinInputGroup();
+// The same in a line (the popover's setup card).
+QString joinInputGroupBriefly();
+// How the keys are read, or what to do while they cannot be (the Settings row).
+QString howKeysAreRead(const KeyboardAccess& access);
 // Keyboards that never send Fn, Ctrl+Shift+A, and how to name another key in `settingsFile`.
 SystemSettings::Guidance otherKeyGuidance(const QString& triggerKey, const QString& settingsFile);
 

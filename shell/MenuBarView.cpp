@@ -258,8 +258,8 @@ QWidget* MenuBarView::makeSetupCard()
     auto* textStack = PageParts::verticalStack(texts, 2);
     const bool access = keys().keyboardAccessDone;
     const QString title = access ? u"%1 Key Not Reported"_s.arg(keys().triggerKeyLabel) : u"Keyboard Access"_s;
-    const QString subtitle = access ? u"No keyboard sends it: use Ctrl+Shift+A or another key"_s
-                                    : u"Join the input group, then log in again"_s;
+    const QString subtitle
+        = access ? u"No keyboard sends it: use Ctrl+Shift+A"_s : KeyboardAccessTexts::joinInputGroupBriefly();
     textStack->addWidget(label(title, Fonts::text(13, QFont::Medium), Palette::textPrimary()));
     textStack->addWidget(label(subtitle, Fonts::text(11), Palette::textSecondary()));
     content->addWidget(texts);

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -180,12 +181,38 @@ TEST(KeySetupTable, everySurfaceShowsTheSameKeySetupAndOnboardingOpensOnlyWhileA
         ASSERT_NE(launch.delegate->menuBarView(), nullptr);
         EXPECT_EQ(!launch.delegate->menuBarView()->isSetupComplete(), seen.setupCard);
         EXPECT_EQ(launch.delegate->menuBarView()->statusHint(), seen.popoverHint);
+        QScrollArea* cards = launch.delegate->menuBarView()->cardsArea();
+        EXPECT_LE(cards->widget()->minimumSizeHint().width(), MenuBarView::fixedSize.width())
+            << "the setup card's texts fit the popover";
 
         launch.settingsPage->show();
         EXPECT_EQ(launch.settingsText("permissionSubtitle_KeyboardAccess"), seen.keyboardAccessRow);
         EXPECT_EQ(launch.settingsText("permissionSubtitle_FnKey"), seen.triggerKeyRow);
         EXPECT_EQ(launch.settingsButtonShown("openSettings_KeyboardAccess"), !seen.keyboardAccessDone);
         EXPECT_EQ(launch.settingsButtonShown("openSettings_FnKey"), !seen.triggerKeyDone);
+    }
+}
+
+// A few rows as the user sees them: onboarding (when it opens), the popover and the Settings page.
+TEST(KeySetupTable, screenshots)
+{
+    const std::pair<const char*, Desktop> shots[] = {
+        {"no-input-group", {false, false, false, false}},
+        {"keyboard-without-fn", {true, false, false, false}},
+        {"x11-pause-key", {false, true, true, false}},
+    };
+    for (const auto& [name, desktop] : shots) {
+        SCOPED_TRACE(name);
+        Launch launch(desktop);
+        deleteGuidanceDialogs();
+        const std::string prefix = std::string("key-setup-") + name;
+        if (OnboardingView* window = launch.onboarding->window()) {
+            EXPECT_FALSE(saveScreenshot(*window, QString::fromStdString(prefix + "-onboarding")).isEmpty());
+        }
+        launch.delegate->togglePopover();
+        EXPECT_FALSE(saveScreenshot(*launch.delegate->menuBarView(), QString::fromStdString(prefix + "-popover")).isEmpty());
+        launch.settingsPage->show();
+        EXPECT_FALSE(saveScreenshot(*launch.settingsPage, QString::fromStdString(prefix + "-settings")).isEmpty());
     }
 }
 
