@@ -1,14 +1,14 @@
 #include "platform/LinuxKeyEventTap.h"
 
+#include "tests/platform/evdev/FakeEvdevDevice.h"
 #include "tests/support/TempDir.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/input.h>
-#include <sys/stat.h>
+#include <optional>
+
 #include <unistd.h>
 
 // Xlib last: its macros (None, Status, Bool) break Qt and GoogleTest headers.
@@ -20,37 +20,16 @@ namespace {
 // when it becomes readable (root opens any file whatever its mode, so a mode change could not tell).
 struct LockedDevice
 {
-    QString link;
     QString pipe;
-    int writeEnd = -1;
+    std::optional<FakeDevice> device;
 
     explicit LockedDevice(const TempDir& dir)
-        : link(dir.filePath("event0"))
-        , pipe(dir.filePath(".granted0"))
+        : pipe(dir.filePath(".granted0"))
     {
-        EXPECT_EQ(::symlink(".granted0", QFile::encodeName(link).constData()), 0);
+        EXPECT_EQ(::symlink(".granted0", QFile::encodeName(dir.filePath("event0")).constData()), 0);
     }
-    ~LockedDevice()
-    {
-        if (writeEnd >= 0)
-            ::close(writeEnd);
-    }
-    void grant()
-    {
-        const QByteArray name = QFile::encodeName(pipe);
-        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
-        writeEnd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC); // no wait for a reader
-        ASSERT_GE(writeEnd, 0);
-    }
-    void press(unsigned short code, int value)
-    {
-        input_event events[2] = {};
-        events[0].type = EV_KEY;
-        events[0].code = code;
-        events[0].value = value;
-        events[1].type = EV_SYN;
-        ASSERT_EQ(::write(writeEnd, events, sizeof(events)), ssize_t(sizeof(events)));
-    }
+    void grant() { device.emplace(pipe); }
+    void press(unsigned short code, int value) { device->send(code, value); }
 };
 
 LinuxKeyEventTap::Options options(const TempDir& dir, int fnKeyCode)
