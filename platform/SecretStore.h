@@ -8,9 +8,9 @@
 class QObject;
 
 // Small secrets (a session token) kept by the desktop's secret service, one per account name.
-// Every call returns at once: a secret service may take long to answer, or hang. Its answer comes
-// later through the event loop of the thread of `context` (never before the call returned), in the
-// order the calls were made; it is dropped when `context` is gone by then. Nothing here keeps a copy
+// Every call, made on the thread of `context`, returns at once: a secret service may take long to
+// answer, or hang. Its answer comes later through that thread's event loop (never before the call
+// returned), in the order the calls were made; it is dropped when `context` is gone by then. Nothing here keeps a copy
 // of a secret in memory or on disk, and no error text carries a secret.
 class SecretStore
 {
