@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace PageParts {
@@ -28,6 +30,37 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), faded(Palette::separator(), 0.3)); }
 };
+
+// A scroll view that keeps the scroll bar's width free while the bar is hidden, so nothing in it moves
+// sideways when the content grows past the height and the bar appears.
+class SteadyScrollArea final : public QScrollArea
+{
+public:
+    explicit SteadyScrollArea(QWidget* parent)
+        : QScrollArea(parent)
+    {
+        connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &SteadyScrollArea::reserveBarWidth);
+        reserveBarWidth();
+    }
+
+private:
+    void reserveBarWidth()
+    {
+        const bool barShown = verticalScrollBar()->maximum() > verticalScrollBar()->minimum();
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+        setViewportMargins(0, 0, barShown ? 0 : bar, 0);
+    }
+};
+
+QScrollArea* setUpVerticalScroll(QScrollArea* scroll, QWidget* content)
+{
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setWidget(content);
+    return scroll;
+}
 
 } // namespace
 
@@ -91,13 +124,12 @@ QHBoxLayout* horizontalStack(QWidget* owner, int spacing)
 
 QScrollArea* verticalScroll(QWidget* content, QWidget* parent)
 {
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setWidget(content);
-    return scroll;
+    return setUpVerticalScroll(new QScrollArea(parent), content);
+}
+
+QScrollArea* steadyVerticalScroll(QWidget* content, QWidget* parent)
+{
+    return setUpVerticalScroll(new SteadyScrollArea(parent), content);
 }
 
 QVBoxLayout* pageColumn(QWidget* page, int spacing)
@@ -106,7 +138,7 @@ QVBoxLayout* pageColumn(QWidget* page, int spacing)
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(spacing);
-    verticalStack(page, 0)->addWidget(verticalScroll(content, page));
+    verticalStack(page, 0)->addWidget(steadyVerticalScroll(content, page));
     return column;
 }
 

@@ -31,7 +31,10 @@ QVBoxLayout* verticalStack(QWidget* owner, int spacing);
 QHBoxLayout* horizontalStack(QWidget* owner, int spacing);
 // A frameless vertical scroll view showing the page's background, holding `content`.
 QScrollArea* verticalScroll(QWidget* content, QWidget* parent);
-// Fills `page` with a vertical scroll view of a column padded 24 on every side, its rows `spacing`
+// The same, keeping the scroll bar's width free while the bar is hidden, so the content never shifts
+// when it appears: a page's scroll view.
+QScrollArea* steadyVerticalScroll(QWidget* content, QWidget* parent);
+// Fills `page` with a steady vertical scroll view of a column padded 24 on every side, its rows `spacing`
 // apart, and returns the column; its widget is the scrolled content, the parent of the page's rows.
 QVBoxLayout* pageColumn(QWidget* page, int spacing);
 // A page's title: rounded 24 px in Palette::textPrimary.

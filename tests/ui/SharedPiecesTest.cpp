@@ -2,14 +2,18 @@
 #include "ui/Card.h"
 #include "ui/Chip.h"
 #include "ui/Fonts.h"
+#include "ui/PageParts.h"
 #include "ui/Palette.h"
 #include "ui/Spinner.h"
 
 #include "tests/support/Screenshot.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -86,4 +90,28 @@ TEST(SharedPieces, screenshot)
     layout->addWidget(card);
     page.resize(520, 200);
     EXPECT_FALSE(saveScreenshot(page, QStringLiteral("shared-pieces")).isEmpty());
+}
+
+TEST(PageParts, aScrollBarAppearingInASteadyScrollViewMovesNothingSideways)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* content = new QWidget;
+    auto* column = PageParts::verticalStack(content, 0);
+    auto* row = new QLabel("Row");
+    column->addWidget(row);
+    QScrollArea* scroll = PageParts::steadyVerticalScroll(content, &window);
+    PageParts::verticalStack(&window, 0)->addWidget(scroll);
+    window.show();
+    QApplication::processEvents();
+    const auto across = [&] { return std::pair(row->mapTo(&window, QPoint(0, 0)).x(), row->width()); };
+    const auto before = across();
+
+    auto* tall = new QWidget;
+    tall->setFixedHeight(1000);
+    column->addWidget(tall);
+    for (int pass = 0; pass < 3; ++pass)
+        QApplication::processEvents();
+    ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_EQ(across(), before);
 }
