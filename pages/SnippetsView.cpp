@@ -114,6 +114,11 @@ QString SnippetsView::lostEditMessage(const QString& trigger)
     return u"The snippet \""_s + trigger + u"\" no longer exists, so your changes were not saved."_s;
 }
 
+SnippetEditorSheet* SnippetsView::presentedSheet() const
+{
+    return m_sheet;
+}
+
 void SnippetsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -49,7 +49,7 @@ public:
     void deleteSnippet(const SnippetEntry& snippet);
 
     // The editor on screen, if any, and the message about an edit that could not be saved.
-    SnippetEditorSheet* presentedSheet() const { return m_sheet; }
+    SnippetEditorSheet* presentedSheet() const;
     QMessageBox* lostEditAlert() const { return m_lostEditAlert; }
     QLineEdit* searchLineEdit() const;
     bool showsSearchField() const;

@@ -133,6 +133,11 @@ void StyleView::deleteCustomMode(const CustomMode& mode)
     render();
 }
 
+ModeEditorSheet* StyleView::presentedSheet() const
+{
+    return m_sheet;
+}
+
 void StyleView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);

@@ -39,7 +39,7 @@ public:
     void deleteCustomMode(const CustomMode& mode);
 
     // The editor on screen, if any.
-    ModeEditorSheet* presentedSheet() const { return m_sheet; }
+    ModeEditorSheet* presentedSheet() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

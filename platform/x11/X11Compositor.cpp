@@ -1,8 +1,10 @@
 #include "platform/x11/X11Compositor.h"
 
+#include "platform/x11/X11Connection.h"
+
 #include <QByteArray>
 
-#include "platform/x11/X11Connection.h"
+#include <X11/Xlib.h>
 
 X11Compositor::X11Compositor(const QString& displayName)
     : m_connection(std::make_unique<X11Connection>())

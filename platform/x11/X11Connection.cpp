@@ -1,5 +1,7 @@
 #include "platform/x11/X11Connection.h"
 
+#include <X11/Xlib.h>
+
 #include <QFile>
 
 #include <X11/extensions/XInput2.h>

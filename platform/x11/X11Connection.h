@@ -4,12 +4,16 @@
 #include <QSocketNotifier>
 #include <QString>
 
-#include <X11/Xlib.h>
-
 #include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
+
+// Xlib's types by name only: Xlib.h itself would hand its macros (None, Status, Bool) to every includer.
+struct _XDisplay;
+typedef struct _XDisplay Display;
+union _XEvent;
+typedef union _XEvent XEvent;
 
 // Our own Xlib connection, read on the main loop. A server that goes away ends the connection
 // instead of the process: onLost runs once and the display is gone.

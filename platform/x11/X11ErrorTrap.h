@@ -1,6 +1,8 @@
 #pragma once
 
-#include <X11/Xlib.h>
+// Xlib's types by name only: Xlib.h itself would hand its macros (None, Status, Bool) to every includer.
+struct _XDisplay;
+typedef struct _XDisplay Display;
 
 // Collects the X errors of the requests made while it lives, instead of Xlib's default handler ending
 // the process. Main thread only; not nestable.
@@ -16,9 +18,8 @@ public:
     int error();
 
 private:
-    static int handle(Display* display, XErrorEvent* event);
+    using AnyHandler = void (*)(); // the handler Xlib had before, kept without naming Xlib's types
 
     Display* m_display;
-    XErrorHandler m_previous;
-    static int s_firstError;
+    AnyHandler m_previous;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/x11/X11ErrorTrap.h"
 
+#include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
