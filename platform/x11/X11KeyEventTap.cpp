@@ -2,8 +2,6 @@
 
 #include "platform/x11/X11Connection.h"
 
-#include <utility>
-
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XInput2.h>
@@ -49,10 +47,7 @@ bool X11KeyEventTap::start(Handlers handlers)
 {
     stop();
     if (!canDeliver(m_fnKeyCode)) {
-        // Said once: the answer cannot change while the program runs.
-        if (!std::exchange(m_toldNoKeyCode, true))
-            qWarning("X11 key tap: evdev key %d has no X11 key code; choose another key as Fn (vumoFnKey)",
-                     m_fnKeyCode);
+        qWarning("X11 key tap: evdev key %d has no X11 key code; choose another key as Fn (vumoFnKey)", m_fnKeyCode);
         return false;
     }
     m_connection = std::make_unique<X11Connection>();

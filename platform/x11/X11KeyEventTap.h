@@ -45,5 +45,4 @@ private:
     QSet<int> m_held;
     quint64 m_flags = 0;
     bool m_reportsFnKey = false;
-    bool m_toldNoKeyCode = false;
 };
