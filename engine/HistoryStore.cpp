@@ -112,9 +112,10 @@ void HistoryStore::load()
         return;
     }
     m_impossibleEntries = impossible;
-    setEntries(*decoded);
-    if (!m_settings.store().contains(firstUseDateKey) && !m_entries.isEmpty())
-        m_settings.setFirstUseDate(m_entries.last().timestamp);
+    // The newest maxEntries, as add() keeps them: a hand edit or another version may have stored more.
+    setEntries(decoded->first(std::min<qsizetype>(decoded->size(), maxEntries)));
+    if (!m_settings.store().contains(firstUseDateKey) && !decoded->isEmpty())
+        m_settings.setFirstUseDate(decoded->last().timestamp);
 }
 
 void HistoryStore::save()

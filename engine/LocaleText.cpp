@@ -31,18 +31,24 @@ icu::Locale icuLocale(const QLocale& locale)
 
 bool caseInsensitiveContains(const QString& text, const QString& search, const QLocale& locale)
 {
-    if (search.isEmpty())
+    return search.isEmpty() || CaseInsensitiveSearch(search, locale).isFoundIn(text);
+}
+
+CaseInsensitiveSearch::CaseInsensitiveSearch(const QString& search, const QLocale& locale)
+    : m_locale(icuLocale(locale))
+    , m_needle(foldedForSearch(search, m_locale))
+{ }
+
+bool CaseInsensitiveSearch::isFoundIn(const QString& text) const
+{
+    if (m_needle.isEmpty())
         return true;
-    const icu::Locale icu = icuLocale(locale);
-    const icu::UnicodeString haystack = foldedForSearch(text, icu);
-    const icu::UnicodeString needle = foldedForSearch(search, icu);
-    if (needle.isEmpty())
-        return true;
+    const icu::UnicodeString haystack = foldedForSearch(text, m_locale);
     icu::BreakIterator& characters = UnicodeText::characterIterator();
     characters.setText(haystack);
-    for (int32_t at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + 1)) {
+    for (int32_t at = haystack.indexOf(m_needle); at >= 0; at = haystack.indexOf(m_needle, at + 1)) {
         // A hit that splits a character (a base letter of a letter with a mark) is no hit.
-        if (characters.isBoundary(at) && characters.isBoundary(at + needle.length()))
+        if (characters.isBoundary(at) && characters.isBoundary(at + m_needle.length()))
             return true;
     }
     return false;

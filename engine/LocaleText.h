@@ -3,13 +3,13 @@
 #include <QLocale>
 #include <QString>
 
-#include <unicode/uversion.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <memory>
 
 U_NAMESPACE_BEGIN
 class Collator;
-class Locale;
 U_NAMESPACE_END
 
 // Comparisons in a user's locale, on ICU. Case never counts; diacritics always do ("a" is not "å").
@@ -23,6 +23,19 @@ icu::Locale icuLocale(const QLocale& locale);
 // user-perceived characters: "a" is not found in a decomposed "å". The empty search is found in
 // every text. Nothing is trimmed.
 bool caseInsensitiveContains(const QString& text, const QString& search, const QLocale& locale);
+
+// The same search, folded once, to look for in many texts (a list filtered at each keystroke).
+class CaseInsensitiveSearch
+{
+public:
+    CaseInsensitiveSearch(const QString& search, const QLocale& locale);
+
+    bool isFoundIn(const QString& text) const;
+
+private:
+    icu::Locale m_locale;
+    icu::UnicodeString m_needle;
+};
 
 // The order of `locale`'s collation at secondary strength: letters in the locale's order (in Norwegian
 // Å after Z, in English with A), accents count, case does not (so "Alpha" and "alpha" are equal).

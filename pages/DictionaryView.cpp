@@ -2,10 +2,10 @@
 
 #include "account/SyncManager.h"
 #include "engine/HorizontalTrim.h"
+#include "engine/LocaleText.h"
 #include "pages/LearnedWordsCard.h"
 #include "pages/ListPageHeader.h"
 #include "pages/ListParts.h"
-#include "ui/Card.h"
 #include "ui/CircleIconButton.h"
 #include "ui/ClampedText.h"
 #include "ui/FieldBox.h"
@@ -22,40 +22,40 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const ListPage::Look look{
+    u"Dictionary"_s,
+    u"Add custom words to improve transcription accuracy. These words are sent as hints to the transcription "
+    u"engine."_s,
+    u"Search words..."_s,
+    u"book"_s,
+    u"No custom words yet"_s,
+    u" words"_s,
+};
+
+} // namespace
+
 DictionaryView::DictionaryView(Collaborators with, QWidget* parent)
     : QWidget(parent)
     , m_with(std::move(with))
     , m_model({m_with.settings, m_with.isLoggedIn, [this] { m_with.sync.pushDictionary(); }, m_with.locale})
+    , m_list(this, look, makeAddRow(), {},
+             [this](const QString& key, QWidget* parent) { return makeWordRow(m_wordOfKey.value(key), parent); })
 {
-    const ListParts::PageFrame frame = ListParts::makePage(
-        this, u"Dictionary"_s,
-        u"Add custom words to improve transcription accuracy. These words are sent as hints to the transcription "
-        u"engine."_s);
-    m_page = frame.stack;
-    m_header = frame.header;
-    QWidget* content = m_page->parentWidget();
-    m_page->addWidget(makeAddRow(content));
-    m_search = new SearchField(u"Search words..."_s, content);
-    m_page->addWidget(m_search);
-    connect(m_search->lineEdit(), &QLineEdit::textChanged, this, &DictionaryView::renderWordList);
-    m_wordList = new QWidget(content); // replaced by the first render
-    m_page->addWidget(m_wordList);
+    QWidget* content = m_list.column()->parentWidget();
+    connect(m_list.searchLineEdit(), &QLineEdit::textChanged, this, &DictionaryView::renderWordList);
     m_learnedSlot = new QWidget(content);
     PageParts::verticalStack(m_learnedSlot, 0);
-    m_page->addWidget(m_learnedSlot);
-    m_page->addStretch(1);
-    ListParts::followSync(this, m_with.sync, m_header, [this] { loadWords(); });
+    m_list.column()->addWidget(m_learnedSlot);
+    m_list.column()->addStretch(1);
+    ListParts::followSync(this, m_with.sync, m_list.header(), [this] { loadWords(); });
     render();
 }
 
 QString DictionaryView::newWord() const
 {
     return m_addField->text();
-}
-
-QString DictionaryView::searchText() const
-{
-    return m_search->lineEdit()->text();
 }
 
 void DictionaryView::loadWords()
@@ -95,26 +95,24 @@ void DictionaryView::dictionaryPullDidFinish(const QPointer<DictionaryView>& pag
     ListParts::reloadOnMain(page, [](DictionaryView& view) { view.loadWords(); });
 }
 
-QLineEdit* DictionaryView::searchLineEdit() const
-{
-    return m_search->lineEdit();
-}
-
 bool DictionaryView::showsSearchField() const
 {
-    return m_search->isVisibleTo(this);
+    return m_list.search()->isVisibleTo(this);
 }
 
 void DictionaryView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) // a window restored from the taskbar is no new showing
-        refreshDictionary();
+    if (event->spontaneous()) // a window restored from the taskbar is no new showing
+        return;
+    m_addField->clear();
+    m_list.startFresh();
+    refreshDictionary();
 }
 
-QWidget* DictionaryView::makeAddRow(QWidget* parent)
+QWidget* DictionaryView::makeAddRow()
 {
-    auto* row = new QWidget(parent);
+    auto* row = new QWidget();
     QHBoxLayout* layout = PageParts::horizontalStack(row, 10);
 
     m_addField = new QLineEdit();
@@ -142,39 +140,48 @@ void DictionaryView::render()
 
 void DictionaryView::renderWordList()
 {
-    m_header->setCount(m_model.words().size(), u" words"_s);
-    ListParts::showSearchField(m_search, m_model.showsSearchField());
-    PageParts::replaceSection(m_page, m_wordList, makeWordList());
+    if (m_model.words() != m_keyedWords)
+        rekeyRows();
+    std::optional<QSet<QString>> shown;
+    if (const QString search = searchText(); !search.isEmpty()) {
+        const LocaleText::CaseInsensitiveSearch folded(search, m_with.locale);
+        shown.emplace();
+        for (const QString& key : std::as_const(m_keys))
+            if (folded.isFoundIn(m_wordOfKey.value(key)))
+                shown->insert(key);
+    }
+    m_list.show(m_keys, std::move(shown), m_model.words().size(), DictionaryViewModel::searchThreshold);
+}
+
+void DictionaryView::rekeyRows()
+{
+    m_keyedWords = m_model.words();
+    const QStringList sorted = DictionaryViewModel::plainTextSorted(m_keyedWords);
+    m_keys = RowStack::uniqueKeys(sorted);
+    m_wordOfKey.clear();
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        m_wordOfKey.insert(m_keys.at(i), sorted.at(i));
 }
 
 void DictionaryView::renderLearnedWords()
 {
+    if (m_model.learnedWords() == m_learnedShown && m_learnedSlot->layout()->count() > 0)
+        return;
+    m_learnedShown = m_model.learnedWords();
     QLayout* slot = m_learnedSlot->layout();
     while (QLayoutItem* item = slot->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    const bool shown = !m_model.learnedWords().isEmpty();
+    const bool shown = !m_learnedShown.isEmpty();
     if (shown)
-        slot->addWidget(new LearnedWordsCard(m_model.learnedWords(), m_learnedSlot));
+        slot->addWidget(new LearnedWordsCard(m_learnedShown, m_learnedSlot));
     m_learnedSlot->setVisible(shown);
 }
 
 void DictionaryView::updateAddButton()
 {
     m_addButton->setEnabled(!horizontallyTrimmed(newWord()).isEmpty());
-}
-
-QWidget* DictionaryView::makeWordList()
-{
-    const QStringList shown = filteredWords();
-    Card* card = PageParts::rowCard(shown, 14,
-                                    [this](const QString& word, QWidget* parent) { return makeWordRow(word, parent); });
-    if (shown.isEmpty()) {
-        const QString text = m_model.words().isEmpty() ? u"No custom words yet"_s : u"No matches"_s;
-        card->body()->addWidget(PageParts::emptyRowsState(u"book"_s, text, QString(), 30, card));
-    }
-    return card;
 }
 
 QWidget* DictionaryView::makeWordRow(const QString& word, QWidget* parent)

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "pages/DictionaryViewModel.h"
+#include "pages/ListPage.h"
 #include "pages/ListParts.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 class ListPageHeader;
 class QLineEdit;
-class QVBoxLayout;
 class RoundedButton;
-class SearchField;
 
 // The Dictionary page: the personal dictionary with its add field, the search from six words, the list
 // sorted by code point and the learned words by language. Every change is stored at once and pushed
-// when a user is signed in. Each showing loads the lists anew and, when signed in, pulls the service's;
-// each new sync date reloads them. Its rules are DictionaryViewModel's. Main thread.
+// when a user is signed in. Each showing starts with empty fields, loads the lists anew and, when signed
+// in, pulls the service's; each new sync date reloads them. A change touches only the rows it changes.
+// Its rules are DictionaryViewModel's. Main thread.
 class DictionaryView : public QWidget
 {
     Q_OBJECT
@@ -28,7 +29,7 @@ public:
     const DictionaryViewModel& model() const { return m_model; }
     const QStringList& words() const { return m_model.words(); }
     QString newWord() const;
-    QString searchText() const;
+    QString searchText() const { return m_list.searchText(); }
     QStringList filteredWords() const { return m_model.filteredWords(searchText()); }
 
     void loadWords();
@@ -43,29 +44,31 @@ public:
     static QString languageName(const QString& code) { return DictionaryViewModel::languageName(code); }
 
     QLineEdit* addField() const { return m_addField; }
-    QLineEdit* searchLineEdit() const;
+    QLineEdit* searchLineEdit() const { return m_list.searchLineEdit(); }
     bool showsSearchField() const;
-    const ListPageHeader& header() const { return *m_header; }
+    const ListPageHeader& header() const { return *m_list.header(); }
+    const RowCard& rows() const { return *m_list.rows(); }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QWidget* makeAddRow(QWidget* parent);
+    QWidget* makeAddRow();
     void render();
     void renderWordList();
+    void rekeyRows();
     void renderLearnedWords();
     void updateAddButton();
-    QWidget* makeWordList();
     QWidget* makeWordRow(const QString& word, QWidget* parent);
 
     Collaborators m_with;
     DictionaryViewModel m_model;
-    QVBoxLayout* m_page = nullptr;
-    ListPageHeader* m_header = nullptr;
     QLineEdit* m_addField = nullptr;
     RoundedButton* m_addButton = nullptr;
-    SearchField* m_search = nullptr;
-    QWidget* m_wordList = nullptr;
+    ListPage m_list;
+    QStringList m_keyedWords; // the words m_keys were made from, in stored order
+    QStringList m_keys; // of the rows, in the words' order: the word, made unique for a word listed again
+    QHash<QString, QString> m_wordOfKey;
     QWidget* m_learnedSlot = nullptr; // holds the learned-words card when there is one
+    QMap<QString, QStringList> m_learnedShown; // what the learned-words card shows
 };

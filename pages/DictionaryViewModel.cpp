@@ -4,6 +4,7 @@
 #include "engine/HorizontalTrim.h"
 #include "engine/LocaleText.h"
 #include "engine/Settings.h"
+#include "pages/StoredListEdit.h"
 
 #include <algorithm>
 
@@ -68,9 +69,10 @@ bool DictionaryViewModel::sameWord(const QString& a, const QString& b)
 QStringList DictionaryViewModel::filteredWords(const QStringList& words, const QString& searchText,
                                                const QLocale& locale)
 {
+    const LocaleText::CaseInsensitiveSearch search(searchText, locale);
     QStringList shown;
     for (const QString& word : words)
-        if (LocaleText::caseInsensitiveContains(word, searchText, locale))
+        if (search.isFoundIn(word))
             shown.append(word);
     return plainTextSorted(shown);
 }
@@ -106,14 +108,7 @@ QString DictionaryViewModel::languageName(const QString& code)
 
 bool DictionaryViewModel::editStoredWords(const std::function<bool(QStringList&)>& edit)
 {
-    // The list as stored now: a sync may have stored its merged list since the page last loaded.
-    const std::optional<QStringList> stored = m_with.settings.pageDictionaryWords();
-    if (stored)
-        m_words = *stored;
-    if (!edit(m_words))
-        return false;
-    if (!stored)
-        m_with.settings.keepValueAside(Settings::dictionaryKey);
-    saveWords();
-    return true;
+    return editStoredList(
+        m_with.settings, Settings::dictionaryKey, m_words, [this] { return m_with.settings.pageDictionaryWords(); },
+        edit, [this] { saveWords(); });
 }

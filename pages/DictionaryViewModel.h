@@ -64,9 +64,7 @@ public:
     static QString languageName(const QString& code);
 
 private:
-    // Applies `edit` to the stored list (read into the page's copy) and saves when it returns true. A
-    // stored text that cannot be read as a whole is kept aside first, and the edit applies to the
-    // page's copy.
+    // editStoredList on the words: saves when `edit` returns true.
     bool editStoredWords(const std::function<bool(QStringList&)>& edit);
 
     Collaborators m_with;

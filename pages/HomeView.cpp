@@ -10,6 +10,7 @@
 #include "ui/Fonts.h"
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
+#include "ui/RowCard.h"
 #include "ui/Tween.h"
 
 #include <QGraphicsOpacityEffect>
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +64,11 @@ HomeView::HomeView(Collaborators with, QWidget* parent)
         m_heroCard = makeHeroCard();
         m_page->addWidget(m_heroCard);
     }
+    auto* history = new QWidget(m_page->parentWidget());
+    m_history = PageParts::verticalStack(history, 12);
+    m_emptyHistory = makeEmptyState();
+    m_history->addWidget(m_emptyHistory);
+    m_page->addWidget(history);
     m_page->addStretch(1);
 
     connect(&m_with.history, &HistoryStore::entriesChanged, this, &HomeView::render);
@@ -145,7 +152,8 @@ QMenu* HomeView::entryContextMenu(const HistoryStore::Entry& entry)
 void HomeView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    refreshStats();
+    if (!event->spontaneous()) // a window restored from the taskbar is no new showing
+        refreshStats();
     render(); // the days and the day headings follow the clock
 }
 
@@ -163,14 +171,38 @@ void HomeView::render()
 
 void HomeView::renderHistory()
 {
-    auto* history = new QWidget(m_page->parentWidget());
-    QVBoxLayout* layout = PageParts::verticalStack(history, 12);
     const QList<HomeFigures::DaySection> sections = entriesByDay();
-    if (sections.isEmpty())
-        layout->addWidget(makeEmptyState());
-    for (const HomeFigures::DaySection& section : sections)
-        layout->addWidget(makeDaySection(section));
-    PageParts::replaceSection(m_page, m_history, history);
+    m_emptyHistory->setVisible(sections.isEmpty());
+    m_entryOfKey.clear();
+    QMap<QDate, DayWidgets> kept;
+    for (const HomeFigures::DaySection& section : sections) {
+        const DayWidgets day = m_days.contains(section.day) ? m_days.take(section.day) : makeDaySection();
+        day.heading->setText(HomeFigures::dayHeading(section.day, today(), m_with.locale));
+        QStringList contents;
+        for (const HistoryStore::Entry& entry : section.entries)
+            contents.append(entry.id + QChar(0) + entry.text + QChar(0)
+                            + QString::number(entry.timestamp.toMSecsSinceEpoch()));
+        const QStringList keys = RowStack::uniqueKeys(contents);
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            m_entryOfKey.insert(keys.at(i), section.entries.at(i));
+        day.rows->setKeys(keys);
+        placeDaySection(day.section, int(kept.size()) + 1); // after the empty state
+        kept.insert(section.day, day);
+    }
+    for (const DayWidgets& gone : std::as_const(m_days)) {
+        m_history->removeWidget(gone.section);
+        gone.section->hide();
+        gone.section->deleteLater(); // a Delete from a row's menu may have led here
+    }
+    m_days = std::move(kept);
+}
+
+void HomeView::placeDaySection(QWidget* section, int index)
+{
+    if (QLayoutItem* there = m_history->itemAt(index); there && there->widget() == section)
+        return;
+    m_history->removeWidget(section);
+    m_history->insertWidget(index, section);
 }
 
 QWidget* HomeView::makeStatistics()
@@ -272,17 +304,17 @@ QWidget* HomeView::makeEmptyState()
     return empty;
 }
 
-QWidget* HomeView::makeDaySection(const HomeFigures::DaySection& section)
+HomeView::DayWidgets HomeView::makeDaySection()
 {
-    auto* day = new QWidget();
+    auto* day = new QWidget(m_page->parentWidget());
     QVBoxLayout* layout = PageParts::verticalStack(day, 0);
-    const QString heading = HomeFigures::dayHeading(section.day, today(), m_with.locale);
-    layout->addWidget(PageParts::label(heading, Fonts::text(12, QFont::DemiBold), Palette::textSecondary(), day));
+    QLabel* heading = PageParts::label(QString(), Fonts::text(12, QFont::DemiBold), Palette::textSecondary(), day);
+    layout->addWidget(heading);
     layout->addSpacing(8);
-    layout->addWidget(PageParts::rowCard(
-        section.entries, 80,
-        [this](const HistoryStore::Entry& entry, QWidget* parent) { return makeRow(entry, parent); }, day));
-    return day;
+    auto* rows = new RowCard(
+        80, [this](const QString& key, QWidget* parent) { return makeRow(m_entryOfKey.value(key), parent); }, day);
+    layout->addWidget(rows);
+    return {day, heading, rows};
 }
 
 QWidget* HomeView::makeRow(const HistoryStore::Entry& entry, QWidget* parent)

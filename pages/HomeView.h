@@ -5,7 +5,9 @@
 #include "platform/KeyboardAccess.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
+#include <QMap>
 #include <QPointer>
 #include <QTimeZone>
 #include <QWidget>
@@ -17,13 +19,15 @@ class ClampedText;
 class QLabel;
 class QMenu;
 class QVBoxLayout;
+class RowCard;
 class Settings;
 class SyncManager;
 
 // The Home page: the greeting, four usage figures, the dismissable introduction card and the history
 // grouped by day, with Copy and Delete on each row. Everything on it is recomputed from the history, the
 // sync's published word total, the sign-in state and the clock whenever one of the first two publishes a
-// change and each time the page is shown. Main thread.
+// change and each time the page is shown; rows and day sections are kept, so a change touches only the
+// rows it changes. Main thread.
 class HomeView : public QWidget
 {
     Q_OBJECT
@@ -76,6 +80,12 @@ private:
         QLabel* wpm;
         QLabel* saved;
     };
+    struct DayWidgets
+    {
+        QWidget* section;
+        QLabel* heading;
+        RowCard* rows;
+    };
 
     QDate today() const; // in the time zone the page shows
     void render();
@@ -86,7 +96,8 @@ private:
     KeySetup keys() const;
     void showHeroKey();
     QString emptyStateHint() const;
-    QWidget* makeDaySection(const HomeFigures::DaySection& section);
+    DayWidgets makeDaySection();
+    void placeDaySection(QWidget* section, int index);
     QWidget* makeRow(const HistoryStore::Entry& entry, QWidget* parent);
 
     Collaborators m_with;
@@ -95,5 +106,8 @@ private:
     QPointer<QWidget> m_heroCard;
     QLabel* m_heroHeadline = nullptr; // in the hero card
     ClampedText* m_heroDetail = nullptr;
-    QWidget* m_history = nullptr;
+    QVBoxLayout* m_history = nullptr; // the empty state, then a section per day, newest first
+    QWidget* m_emptyHistory = nullptr;
+    QMap<QDate, DayWidgets> m_days;
+    QHash<QString, HistoryStore::Entry> m_entryOfKey; // of the rows' keys
 };

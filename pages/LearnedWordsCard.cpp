@@ -2,9 +2,8 @@
 
 #include "engine/UnicodeText.h"
 #include "pages/DictionaryViewModel.h"
-#include "ui/Capsule.h"
 #include "ui/Card.h"
-#include "ui/FlowLayout.h"
+#include "ui/ChipFlow.h"
 #include "ui/Fonts.h"
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
@@ -15,18 +14,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QWidget* chip(const QString& word, QWidget* parent)
-{
-    auto* chip = new Capsule(Palette::accentLight(), 8, 4, parent);
-    chip->body()->addWidget(PageParts::label(word, Fonts::text(12), Palette::accent(), chip));
-    chip->setProperty("learnedWord", word);
-    return chip;
-}
-
-} // namespace
 
 LearnedWordsCard::LearnedWordsCard(const QMap<QString, QStringList>& learnedWords, QWidget* parent)
     : QWidget(parent)
@@ -49,7 +36,7 @@ int LearnedWordsCard::cardWidth(int width) const
     int content = 0;
     for (const QLabel* text : m_texts)
         content = std::max(content, text->sizeHint().width());
-    for (const FlowLayout* flow : m_flows)
+    for (const ChipFlow* flow : m_flows)
         content = std::max(content, flow->sizeThatFits(inner).width());
     return std::min(width, content + 2 * padding);
 }
@@ -71,11 +58,8 @@ QWidget* LearnedWordsCard::makeGroup(const QString& code, const QStringList& wor
     m_texts.append(header);
     layout->addWidget(header);
 
-    auto* chips = new QWidget(group);
-    auto* flow = new FlowLayout(chipSpacing, chips);
-    for (const QString& word : words)
-        flow->addWidget(chip(word, chips));
-    m_flows.append(flow);
+    auto* chips = new ChipFlow(words, {Fonts::text(12), Palette::accent(), Palette::accentLight(), chipSpacing}, group);
+    m_flows.append(chips);
     layout->addWidget(chips);
     return group;
 }

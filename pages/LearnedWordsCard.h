@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <QWidget>
 
-class FlowLayout;
+class ChipFlow;
 class QLabel;
 
 // The Dictionary page's read-only card of learned words: a title, a line of explanation and one group
 // per language (in code-point order of the code), each a capitalised language name over the language's
-// words as chips in a flow. It spans the width it is given, lays its flows out in that width, and draws
+// words as chips in a flow (ChipFlow). It spans the width it is given, lays its flows out in that width, and draws
 // the card only as wide as its content then needs (the widest flow row plus one spacing, or the widest
 // text). Main thread.
 class LearnedWordsCard : public QWidget
@@ -34,5 +34,5 @@ private:
     QWidget* makeGroup(const QString& code, const QStringList& words);
 
     QList<QLabel*> m_texts;
-    QList<FlowLayout*> m_flows;
+    QList<ChipFlow*> m_flows;
 };

@@ -3,26 +3,12 @@
 #include "account/SyncManager.h"
 #include "pages/ListPageHeader.h"
 #include "ui/CircleIconButton.h"
-#include "ui/ClampedText.h"
-#include "ui/Fonts.h"
-#include "ui/PageParts.h"
 #include "ui/Palette.h"
 #include "ui/SearchField.h"
 
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 namespace ListParts {
-
-PageFrame makePage(QWidget* page, const QString& title, const QString& explanation)
-{
-    QVBoxLayout* stack = PageParts::pageColumn(page, 20);
-    QWidget* content = stack->parentWidget();
-    auto* header = new ListPageHeader(title, content);
-    stack->addWidget(header);
-    stack->addWidget(new ClampedText(explanation, Fonts::text(13), Palette::textSecondary(), 0, content));
-    return {stack, header};
-}
 
 void followSync(QWidget* page, SyncManager& sync, ListPageHeader* header, std::function<void()> reload)
 {

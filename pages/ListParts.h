@@ -9,7 +9,6 @@
 
 class CircleIconButton;
 class ListPageHeader;
-class QVBoxLayout;
 class QWidget;
 class SearchField;
 class Settings;
@@ -27,15 +26,6 @@ struct PageCollaborators
     QLocale locale = QLocale::system(); // of the list's order and search
 };
 
-struct PageFrame
-{
-    QVBoxLayout* stack; // the page's column: add the page's own rows, then the closing stretch
-    ListPageHeader* header;
-};
-
-// Fills `page` with a vertical scroll view holding a column padded 24 with spacing 20, which starts with
-// the header titled `title` and the explanation `explanation`.
-PageFrame makePage(QWidget* page, const QString& title, const QString& explanation);
 // Shows the header's indicator exactly while `sync` runs, and calls `reload` at each new sync date while
 // `page` is visible.
 void followSync(QWidget* page, SyncManager& sync, ListPageHeader* header, std::function<void()> reload);

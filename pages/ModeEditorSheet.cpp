@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -126,8 +127,10 @@ CustomMode ModeEditorSheet::finishedMode(const std::optional<CustomMode>& mode, 
 
 void ModeEditorSheet::showEvent(QShowEvent* event)
 {
-    prefill();
     QDialog::showEvent(event);
+    if (event->spontaneous()) // a window restored from the taskbar keeps what the user typed, and the focus
+        return;
+    prefill();
     m_name->setFocus();
 }
 

@@ -5,11 +5,9 @@
 #include "pages/ListParts.h"
 #include "pages/SnippetEditorSheet.h"
 #include "ui/Alert.h"
-#include "ui/Card.h"
 #include "ui/CircleIconButton.h"
 #include "ui/ClampedText.h"
 #include "ui/Fonts.h"
-#include "ui/PageParts.h"
 #include "ui/Palette.h"
 #include "ui/RoundedButton.h"
 #include "ui/SearchField.h"
@@ -23,32 +21,31 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const ListPage::Look look{
+    u"Snippets"_s,
+    u"Create shortcuts for phrases you use often. When you say the trigger phrase, Vumo replaces it with your "
+    u"snippet text."_s,
+    u"Search snippets..."_s,
+    u"text.quote"_s,
+    u"No snippets yet"_s,
+    u" snippets"_s,
+};
+
+} // namespace
+
 SnippetsView::SnippetsView(Collaborators with, QWidget* parent)
     : QWidget(parent)
     , m_with(std::move(with))
     , m_model({m_with.settings, m_with.isLoggedIn, [this] { m_with.sync.pushSnippets(); }, m_with.locale})
+    , m_list(this, look, makeAddButton(), Qt::AlignLeft,
+             [this](const QString& key, QWidget* parent) { return makeRow(m_snippetOfKey.value(key), parent); })
 {
-    const ListParts::PageFrame frame = ListParts::makePage(
-        this, u"Snippets"_s,
-        u"Create shortcuts for phrases you use often. When you say the trigger phrase, Vumo replaces it with your "
-        u"snippet text."_s);
-    m_page = frame.stack;
-    m_header = frame.header;
-    QWidget* content = m_page->parentWidget();
-    m_page->addWidget(makeAddButton(content), 0, Qt::AlignLeft);
-    m_search = new SearchField(u"Search snippets..."_s, content);
-    m_page->addWidget(m_search);
-    connect(m_search->lineEdit(), &QLineEdit::textChanged, this, &SnippetsView::render);
-    m_list = new QWidget(content); // replaced by the first render
-    m_page->addWidget(m_list);
-    m_page->addStretch(1);
-    ListParts::followSync(this, m_with.sync, m_header, [this] { loadSnippets(); });
+    connect(m_list.searchLineEdit(), &QLineEdit::textChanged, this, &SnippetsView::render);
+    m_list.column()->addStretch(1);
+    ListParts::followSync(this, m_with.sync, m_list.header(), [this] { loadSnippets(); });
     render();
-}
-
-QString SnippetsView::searchText() const
-{
-    return m_search->lineEdit()->text();
 }
 
 void SnippetsView::loadSnippets()
@@ -99,14 +96,9 @@ void SnippetsView::deleteSnippet(const SnippetEntry& snippet)
     render();
 }
 
-QLineEdit* SnippetsView::searchLineEdit() const
-{
-    return m_search->lineEdit();
-}
-
 bool SnippetsView::showsSearchField() const
 {
-    return m_search->isVisibleTo(this);
+    return m_list.search()->isVisibleTo(this);
 }
 
 QString SnippetsView::lostEditMessage(const QString& trigger)
@@ -122,8 +114,10 @@ SnippetEditorSheet* SnippetsView::presentedSheet() const
 void SnippetsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) // a window restored from the taskbar is no new showing
-        refreshSnippets();
+    if (event->spontaneous()) // a window restored from the taskbar is no new showing
+        return;
+    m_list.startFresh();
+    refreshSnippets();
 }
 
 void SnippetsView::present(std::optional<SnippetEntry> snippet)
@@ -150,30 +144,39 @@ void SnippetsView::tellEditWasLost(const QString& trigger)
 
 void SnippetsView::render()
 {
-    m_header->setCount(m_model.snippets().size(), u" snippets"_s);
-    ListParts::showSearchField(m_search, m_model.showsSearchField());
-    PageParts::replaceSection(m_page, m_list, makeList());
+    if (m_model.snippets() != m_keyedSnippets)
+        rekeyRows();
+    std::optional<QSet<QString>> shown;
+    if (const QString search = searchText(); !search.isEmpty()) {
+        const LocaleText::CaseInsensitiveSearch folded(search, m_with.locale);
+        shown.emplace();
+        for (const QString& key : std::as_const(m_keys))
+            if (SnippetsViewModel::matchesSearch(m_snippetOfKey.value(key), folded))
+                shown->insert(key);
+    }
+    m_list.show(m_keys, std::move(shown), m_model.snippets().size(), SnippetsViewModel::searchThreshold);
 }
 
-QWidget* SnippetsView::makeAddButton(QWidget* parent)
+void SnippetsView::rekeyRows()
+{
+    m_keyedSnippets = m_model.snippets();
+    const QList<SnippetEntry> sorted = SnippetsViewModel::filteredSnippets(m_keyedSnippets, QString(), m_with.locale);
+    QStringList contents;
+    for (const SnippetEntry& snippet : sorted)
+        contents.append(snippet.id + QChar(0) + snippet.trigger + QChar(0) + snippet.expansion);
+    m_keys = RowStack::uniqueKeys(contents);
+    m_snippetOfKey.clear();
+    for (qsizetype i = 0; i < sorted.size(); ++i)
+        m_snippetOfKey.insert(m_keys.at(i), sorted.at(i));
+}
+
+QWidget* SnippetsView::makeAddButton()
 {
     RoundedButton::Look look = RoundedButton::accentLook(Fonts::text(13, QFont::DemiBold));
     look.symbol = u"plus"_s;
-    auto* button = new RoundedButton(u"Add Snippet"_s, look, parent);
+    auto* button = new RoundedButton(u"Add Snippet"_s, look);
     connect(button, &QAbstractButton::clicked, this, &SnippetsView::showAddSnippetSheet);
     return button;
-}
-
-QWidget* SnippetsView::makeList()
-{
-    const QList<SnippetEntry> shown = filteredSnippets();
-    Card* card = PageParts::rowCard(
-        shown, 14, [this](const SnippetEntry& snippet, QWidget* parent) { return makeRow(snippet, parent); });
-    if (shown.isEmpty()) {
-        const QString text = m_model.snippets().isEmpty() ? u"No snippets yet"_s : u"No matches"_s;
-        card->body()->addWidget(PageParts::emptyRowsState(u"text.quote"_s, text, QString(), 30, card));
-    }
-    return card;
 }
 
 QWidget* SnippetsView::makeRow(const SnippetEntry& snippet, QWidget* parent)

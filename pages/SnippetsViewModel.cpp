@@ -5,6 +5,7 @@
 #include "engine/LocaleText.h"
 #include "engine/Settings.h"
 #include "engine/UpperCaseUuid.h"
+#include "pages/StoredListEdit.h"
 
 #include <algorithm>
 
@@ -80,11 +81,14 @@ QList<SnippetEntry> SnippetsViewModel::filteredSnippets(const QList<SnippetEntry
                      [&](const SnippetEntry& a, const SnippetEntry& b) { return order(a.trigger, b.trigger); });
     if (searchText.isEmpty())
         return sorted;
-    sorted.removeIf([&](const SnippetEntry& entry) {
-        return !LocaleText::caseInsensitiveContains(entry.trigger, searchText, locale)
-            && !LocaleText::caseInsensitiveContains(entry.expansion, searchText, locale);
-    });
+    const LocaleText::CaseInsensitiveSearch search(searchText, locale);
+    sorted.removeIf([&](const SnippetEntry& entry) { return !matchesSearch(entry, search); });
     return sorted;
+}
+
+bool SnippetsViewModel::matchesSearch(const SnippetEntry& snippet, const LocaleText::CaseInsensitiveSearch& search)
+{
+    return search.isFoundIn(snippet.trigger) || search.isFoundIn(snippet.expansion);
 }
 
 std::optional<qsizetype> SnippetsViewModel::indexOfSnippet(const QList<SnippetEntry>& snippets,
@@ -114,14 +118,7 @@ QString SnippetsViewModel::newSnippetId()
 
 bool SnippetsViewModel::editStoredSnippets(const std::function<bool(QList<SnippetEntry>&)>& edit)
 {
-    // The list as stored now: a sync may have stored its merged list since the page last loaded.
-    const std::optional<QList<SnippetEntry>> stored = m_with.settings.pageSnippets();
-    if (stored)
-        m_snippets = *stored;
-    if (!edit(m_snippets))
-        return false;
-    if (!stored)
-        m_with.settings.keepValueAside(Settings::snippetsKey);
-    saveSnippets();
-    return true;
+    return editStoredList(
+        m_with.settings, Settings::snippetsKey, m_snippets, [this] { return m_with.settings.pageSnippets(); }, edit,
+        [this] { saveSnippets(); });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/LocaleText.h"
 #include "engine/SnippetEntry.h"
 
 #include <QList>
@@ -53,6 +54,9 @@ public:
     QList<SnippetEntry> filteredSnippets(const QString& searchText) const;
     bool showsSearchField() const { return m_snippets.size() >= searchThreshold; }
 
+    // Whether the trigger or the expansion contains the search (not trimmed) ignoring case in its locale
+    // (diacritics count); any snippet does an empty search.
+    static bool matchesSearch(const SnippetEntry& snippet, const LocaleText::CaseInsensitiveSearch& search);
     // Sorted stably by trigger, ignoring case, in `locale`'s order; then, for a search that is not empty
     // (it is not trimmed), those whose trigger or expansion contains it ignoring case (diacritics count).
     static QList<SnippetEntry> filteredSnippets(const QList<SnippetEntry>& snippets, const QString& searchText,
@@ -67,9 +71,7 @@ public:
     static QString newSnippetId();
 
 private:
-    // Applies `edit` to the stored list (read into the page's copy) and saves when it returns true. A
-    // stored text that cannot be read as a whole is kept aside first, and the edit applies to the
-    // page's copy.
+    // editStoredList on the snippets: saves when `edit` returns true.
     bool editStoredSnippets(const std::function<bool(QList<SnippetEntry>&)>& edit);
 
     Collaborators m_with;

@@ -12,11 +12,15 @@
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
 #include "ui/PlainButton.h"
+#include "ui/RowCard.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using PageParts::faded;
@@ -60,9 +64,18 @@ QHBoxLayout* modeFace(const QString& icon, const QString& name, bool badge, QWid
     text->addLayout(title);
     text->addWidget(secondLine);
     face->addLayout(text, 1);
-    if (selected)
-        face->addWidget(PageParts::symbol(u"checkmark"_s, 12, Palette::accent(), parent));
+    QLabel* mark = PageParts::symbol(u"checkmark"_s, 12, Palette::accent(), parent);
+    mark->setObjectName(u"selectedMark"_s);
+    mark->setVisible(selected);
+    face->addWidget(mark);
     return face;
+}
+
+// Marks a row made by modeFace as the selected mode's, or not.
+void showSelected(QWidget* row, bool selected)
+{
+    row->findChild<IconTile*>()->setSelected(selected);
+    row->findChild<QLabel*>(u"selectedMark"_s)->setVisible(selected);
 }
 
 } // namespace
@@ -71,13 +84,17 @@ StyleView::StyleView(Settings& settings, QWidget* parent)
     : QWidget(parent)
     , m_model(settings)
 {
-    m_page = PageParts::pageColumn(this, 20);
-    QWidget* content = m_page->parentWidget();
-    m_page->addWidget(PageParts::pageTitle(u"Mode"_s, content));
-    m_page->addWidget(new ClampedText(u"Choose how Vumo processes your dictated text. Modes with AI processing use "
-                                      u"GPT to refine the output."_s,
-                                      Fonts::text(13), Palette::textSecondary(), 0, content));
-    m_page->addStretch(1);
+    QVBoxLayout* page = PageParts::pageColumn(this, 20);
+    QWidget* content = page->parentWidget();
+    page->addWidget(PageParts::pageTitle(u"Mode"_s, content));
+    page->addWidget(new ClampedText(u"Choose how Vumo processes your dictated text. Modes with AI processing use "
+                                    u"GPT to refine the output."_s,
+                                    Fonts::text(13), Palette::textSecondary(), 0, content));
+    page->addWidget(makeSmartFormattingCard());
+    page->addWidget(makeActiveModeCard());
+    page->addWidget(makeBuiltInSection());
+    page->addWidget(makeCustomSection());
+    page->addStretch(1);
     render();
 }
 
@@ -141,7 +158,8 @@ ModeEditorSheet* StyleView::presentedSheet() const
 void StyleView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    handleAppear();
+    if (!event->spontaneous()) // a window restored from the taskbar is no new showing
+        handleAppear();
 }
 
 void StyleView::present(std::optional<CustomMode> mode)
@@ -164,13 +182,39 @@ void StyleView::present(std::optional<CustomMode> mode)
 
 void StyleView::render()
 {
-    auto* sections = new QWidget(m_page->parentWidget());
-    QVBoxLayout* layout = PageParts::verticalStack(sections, 20);
-    layout->addWidget(makeSmartFormattingCard());
-    layout->addWidget(makeActiveModeCard());
-    layout->addWidget(makeBuiltInSection());
-    layout->addWidget(makeCustomSection());
-    PageParts::replaceSection(m_page, m_sections, sections);
+    if (m_smartFormatting->isChecked() != m_model.smartFormatting()) {
+        const QSignalBlocker quiet(m_smartFormatting); // a value read from the store is no user's change
+        m_smartFormatting->setChecked(m_model.smartFormatting());
+    }
+    m_activeName->setText(u"Active: "_s + m_model.activeModeName());
+    m_activeDetail->setText(m_model.smartFormatting() ? u"AI processing enabled"_s : u"Base cleanup only"_s);
+    if (m_model.customModes() != m_keyedModes)
+        rekeyCustomRows();
+    // Rows are made marked as they should be; only those of the old and the new selection change.
+    const QString& selected = m_model.selectedModeId();
+    if (selected == m_markedModeId)
+        return;
+    for (RowCard* card : {m_builtInRows, m_customRows}) {
+        for (QWidget* row : card->rows()) {
+            const QString id = row->property("modeId").toString();
+            if (id == selected || id == m_markedModeId)
+                showSelected(row, id == selected);
+        }
+    }
+    m_markedModeId = selected;
+}
+
+void StyleView::rekeyCustomRows()
+{
+    m_keyedModes = m_model.customModes();
+    QStringList contents;
+    for (const CustomMode& mode : std::as_const(m_keyedModes))
+        contents.append(mode.id + QChar(0) + mode.name + QChar(0) + mode.systemPrompt + QChar(0) + mode.icon);
+    const QStringList keys = RowStack::uniqueKeys(contents);
+    m_modeOfKey.clear();
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_modeOfKey.insert(keys.at(i), m_keyedModes.at(i));
+    m_customRows->setKeys(keys);
 }
 
 QWidget* StyleView::makeSmartFormattingCard()
@@ -185,11 +229,11 @@ QWidget* StyleView::makeSmartFormattingCard()
                                      Palette::textSecondary(), card));
     row->addLayout(text);
     row->addStretch(1);
-    auto* toggle = new ToggleSwitch(card);
-    toggle->setAccessibleName(u"Smart Formatting"_s);
-    toggle->setChecked(m_model.smartFormatting());
-    connect(toggle, &QAbstractButton::toggled, this, &StyleView::saveSmartFormatting);
-    row->addWidget(toggle);
+    m_smartFormatting = new ToggleSwitch(card);
+    m_smartFormatting->setAccessibleName(u"Smart Formatting"_s);
+    m_smartFormatting->setChecked(m_model.smartFormatting());
+    connect(m_smartFormatting, &QAbstractButton::toggled, this, &StyleView::saveSmartFormatting);
+    row->addWidget(m_smartFormatting);
     card->body()->addLayout(row);
     return card;
 }
@@ -203,10 +247,10 @@ QWidget* StyleView::makeActiveModeCard()
     row->addWidget(PageParts::symbol(u"checkmark.circle.fill"_s, 18, Palette::success(), card));
     auto* text = new QVBoxLayout();
     text->setSpacing(2);
-    text->addWidget(PageParts::label(u"Active: "_s + m_model.activeModeName(), Fonts::text(14, QFont::DemiBold),
-                                     Palette::textPrimary(), card));
-    text->addWidget(PageParts::label(m_model.smartFormatting() ? u"AI processing enabled"_s : u"Base cleanup only"_s,
-                                     Fonts::text(12), Palette::textSecondary(), card));
+    m_activeName = PageParts::label(QString(), Fonts::text(14, QFont::DemiBold), Palette::textPrimary(), card);
+    text->addWidget(m_activeName);
+    m_activeDetail = PageParts::label(QString(), Fonts::text(12), Palette::textSecondary(), card);
+    text->addWidget(m_activeDetail);
     row->addLayout(text);
     row->addStretch(1);
     return card;
@@ -217,9 +261,20 @@ QWidget* StyleView::makeBuiltInSection()
     auto* section = new QWidget();
     QVBoxLayout* layout = PageParts::verticalStack(section, 8);
     layout->addWidget(sectionHeader(u"BUILT-IN MODES"_s, section));
-    layout->addWidget(PageParts::rowCard(
-        ProcessingMode::builtInModes(), rowDividerInset,
-        [this](const ProcessingMode& mode, QWidget* parent) { return makeBuiltInRow(mode, parent); }, section));
+    m_builtInRows = new RowCard(
+        rowDividerInset,
+        [this](const QString& id, QWidget* parent) {
+            const auto& modes = ProcessingMode::builtInModes();
+            return makeBuiltInRow(
+                *std::find_if(modes.begin(), modes.end(), [&](const ProcessingMode& mode) { return mode.id == id; }),
+                parent);
+        },
+        section);
+    QStringList ids;
+    for (const ProcessingMode& mode : ProcessingMode::builtInModes())
+        ids.append(mode.id);
+    m_builtInRows->setKeys(ids);
+    layout->addWidget(m_builtInRows);
     return section;
 }
 
@@ -254,14 +309,13 @@ QWidget* StyleView::makeCustomSection()
     header->addWidget(newButton);
     layout->addLayout(header);
 
-    const QList<CustomMode>& modes = m_model.customModes();
-    Card* card = PageParts::rowCard(
-        modes, rowDividerInset, [this](const CustomMode& mode, QWidget* parent) { return makeCustomRow(mode, parent); },
+    m_customRows = new RowCard(
+        rowDividerInset,
+        [this](const QString& key, QWidget* parent) { return makeCustomRow(m_modeOfKey.value(key), parent); },
         section);
-    if (modes.isEmpty())
-        card->body()->addWidget(PageParts::emptyRowsState(u"wand.and.stars"_s, u"No custom modes yet"_s,
-                                                          u"Create a mode with your own AI prompt"_s, 24, card));
-    layout->addWidget(card);
+    m_customRows->setEmptyState(PageParts::emptyRowsState(u"wand.and.stars"_s, u"No custom modes yet"_s,
+                                                          u"Create a mode with your own AI prompt"_s, 24));
+    layout->addWidget(m_customRows);
     return section;
 }
 

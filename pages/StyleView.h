@@ -1,21 +1,26 @@
 #pragma once
 
 #include "engine/CustomMode.h"
+#include "pages/ModeEditorSheet.h"
 #include "pages/StyleViewModel.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
-class ModeEditorSheet;
+class QLabel;
 class QVBoxLayout;
+class RowCard;
+class ToggleSwitch;
 class Settings;
 struct ProcessingMode;
 
 // The Mode page: the Smart Formatting switch, the active mode, the built-in modes and the user's custom
 // modes with their editor. Its state and rules are StyleViewModel's; the page draws them and forwards
-// its buttons. Each showing loads the custom modes anew (and renames a selected "fast"). Main thread.
+// its buttons. Each showing reads the settings anew (and renames a selected "fast"). A change updates
+// the cards in place and touches only the rows it changes. Main thread.
 class StyleView : public QWidget
 {
     Q_OBJECT
@@ -46,6 +51,7 @@ protected:
 
 private:
     void render();
+    void rekeyCustomRows();
     QWidget* makeSmartFormattingCard();
     QWidget* makeActiveModeCard();
     QWidget* makeBuiltInSection();
@@ -55,7 +61,13 @@ private:
     void present(std::optional<CustomMode> mode);
 
     StyleViewModel m_model;
-    QVBoxLayout* m_page = nullptr;
-    QWidget* m_sections = nullptr; // everything below the explanation, rebuilt on each change
+    ToggleSwitch* m_smartFormatting = nullptr;
+    QLabel* m_activeName = nullptr;
+    QLabel* m_activeDetail = nullptr;
+    RowCard* m_builtInRows = nullptr; // keyed by id
+    RowCard* m_customRows = nullptr; // keyed by the whole mode, so an edit is a new row
+    QList<CustomMode> m_keyedModes; // the modes m_customRows' keys were made from
+    QHash<QString, CustomMode> m_modeOfKey;
+    QString m_markedModeId; // the one the rows show selected
     QPointer<ModeEditorSheet> m_sheet;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/ProcessingMode.h"
 #include "engine/Settings.h"
+#include "pages/StoredListEdit.h"
 #include "engine/UnicodeText.h"
 
 StyleViewModel::StyleViewModel(Settings& settings)
@@ -12,6 +13,8 @@ StyleViewModel::StyleViewModel(Settings& settings)
 
 void StyleViewModel::handleAppear()
 {
+    m_selectedModeId = m_settings.selectedMode();
+    m_smartFormatting = m_settings.smartFormatting();
     loadCustomModes();
     if (m_selectedModeId == QLatin1String(retiredModeId))
         select(QString::fromLatin1(fallbackModeId));
@@ -85,14 +88,13 @@ QString StyleViewModel::promptPreview(const QString& systemPrompt)
 
 void StyleViewModel::editStoredModes(const std::function<void(QList<CustomMode>&)>& edit)
 {
-    // The list as stored now: a page shown before another writer stored its list must not bring back
-    // the older copy.
-    if (auto stored = m_settings.pageCustomModes())
-        m_customModes = *stored;
-    else
-        m_settings.keepValueAside(Settings::customModesKey);
-    edit(m_customModes);
-    m_settings.setCustomModes(m_customModes);
+    editStoredList(
+        m_settings, Settings::customModesKey, m_customModes, [this] { return m_settings.pageCustomModes(); },
+        [&](QList<CustomMode>& modes) {
+            edit(modes);
+            return true;
+        },
+        [this] { m_settings.setCustomModes(m_customModes); });
 }
 
 void StyleViewModel::select(const QString& id)

@@ -25,7 +25,8 @@ public:
     bool smartFormatting() const { return m_smartFormatting; }
     const QList<CustomMode>& customModes() const { return m_customModes; }
 
-    // Each time the page comes on screen: loads the custom modes, then renames a selected "fast".
+    // Each time the page comes on screen: reads the selected mode, the switch and the custom modes
+    // anew, then renames a selected "fast".
     void handleAppear();
     // Replaces the list with the stored one; an absent or unreadable value leaves it as it is.
     void loadCustomModes();

@@ -16,6 +16,7 @@
 #include "ui/Palette.h"
 #include "ui/PlainButton.h"
 #include "ui/RoundedPanel.h"
+#include "ui/RowStack.h"
 
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
@@ -82,25 +83,25 @@ MenuBarView::MenuBarView(Collaborators with, QWidget* parent)
     setFixedSize(fixedSize);
     m_refreshTimer.setInterval(refreshIntervalMs);
     connect(&m_refreshTimer, &QTimer::timeout, this, &MenuBarView::refreshStatus);
-    connect(&m_with.recordingManager, &RecordingManager::stateChanged, this, &MenuBarView::changed);
-    connect(&m_with.recordingManager, &RecordingManager::errorMessageChanged, this, &MenuBarView::changed);
-    connect(&m_with.historyStore, &HistoryStore::entriesChanged, this, &MenuBarView::changed);
+    connect(&m_with.recordingManager, &RecordingManager::stateChanged, this, &MenuBarView::cardsChanged);
+    connect(&m_with.recordingManager, &RecordingManager::errorMessageChanged, this, &MenuBarView::cardsChanged);
+    connect(&m_with.historyStore, &HistoryStore::entriesChanged, this, &MenuBarView::historyChanged);
 
-    m_root = PageParts::verticalStack(this, 0);
-    m_root->addWidget(makeHeader());
+    QVBoxLayout* root = PageParts::verticalStack(this, 0);
+    root->addWidget(makeHeader());
     // A failed dictation's message stands above the cards: their area is short and scrolls, and the
     // message is what the user opened the popover to read.
-    m_root->addWidget(makeErrorBanner());
+    root->addWidget(makeErrorBanner());
     m_cardsArea = PageParts::verticalScroll(new QWidget, this);
     m_cardsArea->setObjectName(u"cardsArea"_s);
     m_cardsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    m_root->addWidget(m_cardsArea);
+    root->addWidget(m_cardsArea);
     auto* divider = new QWidget(this);
     divider->setFixedHeight(1);
     PageParts::fillBackground(divider, faded(Palette::separator(), 0.5));
-    m_root->addWidget(divider);
-    m_recent = new QWidget(this);
-    m_root->addWidget(m_recent, 1);
+    root->addWidget(divider);
+    root->addWidget(makeRecentSection(), 1);
+    root->addWidget(makeEmptyHistoryHint(), 1);
 }
 
 MenuBarStatus::StatusCard MenuBarView::statusCard() const
@@ -122,8 +123,10 @@ void MenuBarView::refreshStatus()
 {
     const KeySetup before = keys();
     m_status.refresh();
-    if (keys() != before)
-        changed();
+    if (keys() == before)
+        return;
+    cardsChanged();
+    historyChanged(); // the empty list's hint names the key
 }
 
 void MenuBarView::openMainWindowFromPopover()
@@ -152,8 +155,12 @@ void MenuBarView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     m_refreshTimer.start();
-    if (m_stale)
-        render();
+    if (m_cardsStale)
+        renderCards();
+    if (m_recentStale)
+        renderRecent();
+    else
+        updateRelativeTimes(); // time went by while hidden
 }
 
 void MenuBarView::hideEvent(QHideEvent* event)
@@ -167,16 +174,23 @@ void MenuBarView::paintEvent(QPaintEvent*)
     QPainter(this).fillRect(rect(), Palette::pageBackground());
 }
 
-void MenuBarView::changed()
+void MenuBarView::cardsChanged()
 {
-    m_stale = true;
+    m_cardsStale = true;
     if (isVisible())
-        render();
+        renderCards();
 }
 
-void MenuBarView::render()
+void MenuBarView::historyChanged()
 {
-    m_stale = false;
+    m_recentStale = true;
+    if (isVisible())
+        renderRecent();
+}
+
+void MenuBarView::renderCards()
+{
+    m_cardsStale = false;
     auto* cards = new QWidget;
     auto* stack = PageParts::verticalStack(cards, 12);
     stack->setContentsMargins(16, 0, 16, 8);
@@ -189,11 +203,35 @@ void MenuBarView::render()
     stack->addStretch(1);
     m_cardsArea->setWidget(cards); // deletes the previous cards
     m_cardsArea->setMaximumHeight(MenuBarStatus::cardsAreaMaxHeight(isSetupComplete()));
+}
 
-    QWidget* recent = makeRecentSection();
-    delete m_root->replaceWidget(m_recent, recent); // the old item; the widget goes below
-    m_recent->deleteLater(); // a Delete from its own menu may have led here
-    m_recent = recent;
+void MenuBarView::renderRecent()
+{
+    m_recentStale = false;
+    const QList<HistoryStore::Entry> entries = m_with.historyStore.entries();
+    m_emptyHintText->setText(MenuBarStatus::emptyHistoryHint(keys()));
+    m_emptyHint->setVisible(entries.isEmpty());
+    m_recentSection->setVisible(!entries.isEmpty());
+    m_recentCount->setText(QString::number(entries.size()));
+    QStringList contents;
+    for (const HistoryStore::Entry& entry : entries)
+        contents.append(entry.id + QChar(0) + entry.text + QChar(0)
+                        + QString::number(entry.timestamp.toMSecsSinceEpoch()));
+    const QStringList keys = RowStack::uniqueKeys(contents);
+    m_entryOfKey.clear();
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        m_entryOfKey.insert(keys.at(i), entries.at(i));
+    m_recentRows->setKeys(keys);
+    updateRelativeTimes();
+}
+
+void MenuBarView::updateRelativeTimes()
+{
+    const QDateTime now = m_with.now();
+    for (QWidget* row : m_recentRows->rows()) {
+        const HistoryStore::Entry entry = m_entryOfKey.value(row->property("rowKey").toString());
+        row->findChild<QLabel*>(u"relativeTime"_s)->setText(abbreviatedRelativeTime(entry.timestamp, now, m_with.locale));
+    }
 }
 
 QWidget* MenuBarView::makeHeader()
@@ -335,52 +373,54 @@ QWidget* MenuBarView::makeErrorBanner()
 
 QWidget* MenuBarView::makeRecentSection()
 {
-    const QList<HistoryStore::Entry> entries = m_with.historyStore.entries();
-    if (entries.isEmpty())
-        return makeEmptyHistoryHint();
-
-    auto* section = new QWidget(this);
-    section->setObjectName(u"recentSection"_s);
-    auto* stack = PageParts::verticalStack(section, 0);
-    stack->addWidget(makeRecentHeading(entries.size()));
+    m_recentSection = new QWidget(this);
+    m_recentSection->setObjectName(u"recentSection"_s);
+    auto* stack = PageParts::verticalStack(m_recentSection, 0);
+    stack->addWidget(makeRecentHeading());
     auto* list = new QWidget;
     auto* rows = PageParts::verticalStack(list, 0);
-    for (const HistoryStore::Entry& entry : entries)
-        rows->addWidget(makeHistoryRow(entry, list));
+    m_recentRows = new RowStack(
+        0,
+        [this](const QString& key, QWidget* parent) {
+            QWidget* row = makeHistoryRow(m_entryOfKey.value(key), parent);
+            row->setProperty("rowKey", key);
+            return row;
+        },
+        list);
+    rows->addWidget(m_recentRows);
     rows->addStretch(1);
-    QScrollArea* scroll = PageParts::verticalScroll(list, section);
+    QScrollArea* scroll = PageParts::verticalScroll(list, m_recentSection);
     scroll->setObjectName(u"recentList"_s);
     stack->addWidget(scroll, 1);
-    return section;
+    return m_recentSection;
 }
 
 QWidget* MenuBarView::makeEmptyHistoryHint()
 {
-    auto* hint = new QWidget(this);
-    hint->setObjectName(u"emptyHistoryHint"_s);
-    auto* stack = PageParts::verticalStack(hint, 10);
+    m_emptyHint = new QWidget(this);
+    m_emptyHint->setObjectName(u"emptyHistoryHint"_s);
+    auto* stack = PageParts::verticalStack(m_emptyHint, 10);
     stack->setContentsMargins(16, 0, 16, 0);
     stack->addStretch(1);
-    stack->addWidget(symbol(u"waveform"_s, 32, faded(Palette::accent(), 0.3), hint), 0, Qt::AlignHCenter);
-    auto* text
-        = new ClampedText(MenuBarStatus::emptyHistoryHint(keys()), Fonts::text(13), Palette::textSecondary(), 0, hint);
-    text->setObjectName(u"emptyHistoryText"_s);
-    text->setAlignment(Qt::AlignHCenter);
-    stack->addWidget(text);
+    stack->addWidget(symbol(u"waveform"_s, 32, faded(Palette::accent(), 0.3), m_emptyHint), 0, Qt::AlignHCenter);
+    m_emptyHintText = new ClampedText(QString(), Fonts::text(13), Palette::textSecondary(), 0, m_emptyHint);
+    m_emptyHintText->setObjectName(u"emptyHistoryText"_s);
+    m_emptyHintText->setAlignment(Qt::AlignHCenter);
+    stack->addWidget(m_emptyHintText);
     stack->addStretch(1);
-    return hint;
+    return m_emptyHint;
 }
 
-QWidget* MenuBarView::makeRecentHeading(qsizetype count)
+QWidget* MenuBarView::makeRecentHeading()
 {
     auto* heading = new QWidget;
     QHBoxLayout* line = row(heading, 8, {16, 10, 16, 10});
     line->addWidget(label(u"Recent"_s, Fonts::text(12, QFont::DemiBold), Palette::textSecondary(), heading));
     line->addStretch(1);
     auto* badge = new Capsule(Palette::accentLight(), 6, 2, heading);
-    QLabel* number = label(QString::number(count), Fonts::text(11, QFont::Medium), Palette::accent(), badge);
-    number->setObjectName(u"recentCount"_s);
-    badge->body()->addWidget(number);
+    m_recentCount = label(QString(), Fonts::text(11, QFont::Medium), Palette::accent(), badge);
+    m_recentCount->setObjectName(u"recentCount"_s);
+    badge->body()->addWidget(m_recentCount);
     line->addWidget(badge);
     return heading;
 }
@@ -395,7 +435,7 @@ QWidget* MenuBarView::makeHistoryRow(const HistoryStore::Entry& entry, QWidget* 
     stack->addWidget(new ClampedText(entry.text, Fonts::text(13), Palette::textPrimary(), 3, texts));
     QLabel* when = label(abbreviatedRelativeTime(entry.timestamp, m_with.now(), m_with.locale), Fonts::text(11),
                          Palette::textSecondary(), texts);
-    when->setObjectName(u"relativeTime"_s);
+    when->setObjectName(u"relativeTime"_s); // kept current by updateRelativeTimes()
     stack->addWidget(when);
     line->addWidget(texts, 1, Qt::AlignTop);
     return historyRow;

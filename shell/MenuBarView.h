@@ -5,12 +5,14 @@
 #include "shell/MenuBarStatus.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
+class ClampedText;
 class HotkeyListener;
 class Pasteboard;
 class QMenu;
@@ -18,13 +20,15 @@ class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 class RecordingManager;
+class RowStack;
 
 // The popover's content, 340 x 460: the header with "Open Vumo" and the power button, the setup card
 // while a key step of onboarding is open (keyboard access, or a trigger key no keyboard reports), the
 // status card of the dictation state, the error banner, and the recent dictations with Copy and Delete.
-// It follows the state machine and the history while it is shown (and catches up when shown again); its
-// 2 s refresh of the key setup, which also retries the Fn key listener, runs only while it is shown.
-// Main thread.
+// It follows the state machine and the history while it is shown (and catches up when shown again): a
+// state change rebuilds the cards, a history change adds and removes only the rows it changes, so the
+// recent list keeps its place. Its 2 s refresh of the key setup, which also retries the Fn key
+// listener, runs only while it is shown. Main thread.
 class MenuBarView : public QWidget
 {
     Q_OBJECT
@@ -82,19 +86,26 @@ private:
     QWidget* makeErrorBanner();
     QWidget* makeRecentSection();
     QWidget* makeEmptyHistoryHint();
-    QWidget* makeRecentHeading(qsizetype count);
+    QWidget* makeRecentHeading();
     QWidget* makeHistoryRow(const HistoryStore::Entry& entry, QWidget* parent);
-    void changed();
-    void render();
+    void cardsChanged();
+    void historyChanged();
+    void renderCards();
+    void renderRecent();
+    void updateRelativeTimes();
 
     Collaborators m_with;
     PermissionStatus m_status;
     QTimer m_refreshTimer;
-    bool m_stale = true; // something changed while hidden
+    bool m_cardsStale = true; // changed while hidden
+    bool m_recentStale = true;
     QScrollArea* m_cardsArea = nullptr;
-    QWidget* m_cards = nullptr;
-    QVBoxLayout* m_root = nullptr;
-    QWidget* m_recent = nullptr;
+    QWidget* m_recentSection = nullptr;
+    QLabel* m_recentCount = nullptr;
+    RowStack* m_recentRows = nullptr;
+    QWidget* m_emptyHint = nullptr;
+    ClampedText* m_emptyHintText = nullptr;
+    QHash<QString, HistoryStore::Entry> m_entryOfKey; // of the rows' keys
     QWidget* m_errorBanner = nullptr; // under the header, outside the short cards area
     QLabel* m_errorText = nullptr;
 };

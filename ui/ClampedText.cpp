@@ -8,6 +8,10 @@
 
 namespace {
 
+// Wider than any screen: a text measured this wide is as wide as a layout will let it be.
+constexpr qreal widestUseful = 1024;
+constexpr qsizetype keptLayouts = 4;
+
 // QTextLayout breaks lines only at U+2028; a line feed would be drawn as a glyph.
 QString withLineSeparators(QString text)
 {
@@ -15,6 +19,47 @@ QString withLineSeparators(QString text)
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     return text;
+}
+
+// The first `length` code units of `text`, not splitting a surrogate pair.
+QString prefix(const QString& text, qsizetype length)
+{
+    if (length >= text.size())
+        return text;
+    if (length > 0 && text.at(length - 1).isHighSurrogate())
+        --length;
+    return text.left(length);
+}
+
+// The first `limit` paragraphs of `text` (0: all), each without its line break.
+QStringList paragraphs(const QString& text, qsizetype limit)
+{
+    QStringList found;
+    qsizetype start = 0;
+    while (limit == 0 || found.size() < limit) {
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        found.append(text.mid(start, end - start));
+        if (end == text.size())
+            break;
+        const bool crlf
+            = text.at(end) == QLatin1Char('\r') && end + 1 < text.size() && text.at(end + 1) == QLatin1Char('\n');
+        start = end + (crlf ? 2 : 1);
+    }
+    return found;
+}
+
+// The advance of `paragraph`, measured only as far as it matters: up to widestUseful.
+qreal limitedAdvance(const QFontMetricsF& metrics, const QString& paragraph)
+{
+    const auto first = qsizetype(widestUseful / std::max<qreal>(1, metrics.averageCharWidth())) + 16;
+    for (qsizetype length = first;; length *= 2) {
+        const QString piece = prefix(paragraph, length);
+        const qreal advance = metrics.horizontalAdvance(piece);
+        if (advance >= widestUseful || piece.size() == paragraph.size())
+            return std::min(advance, widestUseful);
+    }
 }
 
 } // namespace
@@ -33,7 +78,10 @@ ClampedText::ClampedText(const QString& text, const QFont& font, const QColor& c
 
 void ClampedText::setText(const QString& text)
 {
+    if (text == m_text)
+        return;
     m_text = text;
+    forgetLayout();
     updateGeometry();
     update();
 }
@@ -59,18 +107,52 @@ void ClampedText::setPreferredWidth(int width)
 
 QStringList ClampedText::visibleLines(int width) const
 {
-    const QString text = withLineSeparators(m_text);
+    width = std::max(1, width);
+    for (const auto& [laidOutWidth, lines] : std::as_const(m_laidOut))
+        if (laidOutWidth == width)
+            return lines;
+    // Layouts ask at a few widths in turn (the hint's, the row's): each is kept.
+    if (m_laidOut.size() == keptLayouts)
+        m_laidOut.removeFirst();
+    m_laidOut.append({width, layOut(width)});
+    return m_laidOut.last().second;
+}
+
+QStringList ClampedText::layOut(int width) const
+{
+    // A clamped text lays out only a prefix long enough for the lines it shows, so a long text costs
+    // what its first lines cost: at first what the lines would hold in characters of average width.
+    const qreal average = std::max<qreal>(1, QFontMetricsF(m_font).averageCharWidth());
+    const auto estimate = qsizetype(m_maxLines * (width / average) * 1.5) + 16;
+    for (qsizetype length = estimate;; length *= 2) {
+        const QString shown = m_maxLines > 0 ? prefix(m_text, length) : m_text;
+        bool complete = true;
+        QStringList lines = layOutLines(withLineSeparators(shown), shown.size() < m_text.size(), width, complete);
+        if (complete)
+            return lines;
+    }
+}
+
+QStringList ClampedText::layOutLines(const QString& text, bool cut, int width, bool& complete) const
+{
     QTextLayout layout(text, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     layout.beginLayout();
     QStringList lines;
+    complete = true;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(1, width));
+        line.setLineWidth(width);
+        const qsizetype end = line.textStart() + line.textLength();
+        if (cut && end >= text.size()) {
+            // The line runs into the cut: what follows it is unknown, so is where it breaks.
+            complete = false;
+            break;
+        }
         QString piece = text.mid(line.textStart(), line.textLength());
         piece.remove(QChar::LineSeparator);
-        const bool more = line.textStart() + line.textLength() < text.size();
+        const bool more = cut || end < text.size();
         if (more && m_maxLines > 0 && lines.size() == m_maxLines - 1) {
             // The last allowed line says that text was left out.
             while (piece.endsWith(QLatin1Char(' ')))
@@ -84,6 +166,12 @@ QStringList ClampedText::visibleLines(int width) const
     return lines;
 }
 
+void ClampedText::forgetLayout()
+{
+    m_laidOut.clear();
+    m_naturalWidth = -1;
+}
+
 qreal ClampedText::lineHeight() const
 {
     return QFontMetricsF(m_font).height() + m_lineSpacing;
@@ -92,29 +180,49 @@ qreal ClampedText::lineHeight() const
 int ClampedText::heightForWidth(int width) const
 {
     // Box layouts ask at their own width even when the text is aligned and so kept narrower.
-    const qsizetype lines = std::max<qsizetype>(1, visibleLines(std::min(width, maximumWidth())).size());
+    width = std::min(width, maximumWidth());
+    if (width >= naturalWidth() && m_naturalLines > 0)
+        return naturalHeight(); // every paragraph on a line of its own, without laying one out
+    const qsizetype lines = std::max<qsizetype>(1, visibleLines(width).size());
     return int(std::ceil(lines * lineHeight() - m_lineSpacing));
 }
 
 int ClampedText::naturalWidth() const
 {
+    if (m_naturalWidth >= 0)
+        return m_naturalWidth;
     const QFontMetricsF metrics(m_font);
     qreal widest = 0;
-    for (const QString& paragraph : withLineSeparators(m_text).split(QChar::LineSeparator))
-        widest = std::max(widest, metrics.horizontalAdvance(paragraph));
-    return int(std::ceil(widest)) + 1;
+    // Paragraphs below the last line shown do not widen it.
+    const QStringList shown = paragraphs(m_text, m_maxLines);
+    for (const QString& paragraph : shown)
+        widest = std::max(widest, limitedAdvance(metrics, paragraph));
+    m_naturalWidth = int(std::ceil(widest)) + 1;
+    m_naturalLines = widest < widestUseful ? int(shown.size()) : 0;
+    return m_naturalWidth;
+}
+
+int ClampedText::naturalHeight() const
+{
+    // At its natural width each paragraph is one line. A clamped text wider than a layout needs fills
+    // its lines: a hint, which saves laying a long text out at a width no row has.
+    const int width = naturalWidth();
+    if (m_naturalLines == 0 && m_maxLines == 0)
+        return heightForWidth(width);
+    const int lines = m_naturalLines > 0 ? m_naturalLines : m_maxLines;
+    return int(std::ceil(lines * lineHeight() - m_lineSpacing));
 }
 
 QSize ClampedText::sizeHint() const
 {
-    const int width = m_preferredWidth > 0 ? std::min(m_preferredWidth, naturalWidth()) : naturalWidth();
-    return {width, heightForWidth(width)};
+    if (m_preferredWidth > 0 && m_preferredWidth < naturalWidth())
+        return {m_preferredWidth, heightForWidth(m_preferredWidth)};
+    return {naturalWidth(), naturalHeight()};
 }
 
 QSize ClampedText::minimumSizeHint() const
 {
-    const int width = std::min(naturalWidth(), 40);
-    return {width, heightForWidth(sizeHint().width())};
+    return {std::min(naturalWidth(), 40), sizeHint().height()};
 }
 
 void ClampedText::paintEvent(QPaintEvent*)

@@ -7,7 +7,8 @@
 
 // Text that wraps at word boundaries to the width it is given and shows at most `maxLines` lines, the
 // last one ending in an ellipsis when text is left over (0: no limit). Line breaks in the text are kept.
-// Its height follows its width (height-for-width).
+// Its height follows its width (height-for-width). The lines of the last few widths asked for are kept,
+// and a clamped text lays out only as much of itself as its lines show.
 class ClampedText : public QWidget
 {
     Q_OBJECT
@@ -38,7 +39,13 @@ protected:
 
 private:
     int naturalWidth() const;
+    int naturalHeight() const;
     qreal lineHeight() const;
+    QStringList layOut(int width) const;
+    // The lines of `text` at `width`; `cut`: the text goes on after it. Not `complete` when a line
+    // shown reaches the cut.
+    QStringList layOutLines(const QString& text, bool cut, int width, bool& complete) const;
+    void forgetLayout();
 
     QString m_text;
     QFont m_font;
@@ -47,4 +54,7 @@ private:
     qreal m_lineSpacing = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft;
     int m_preferredWidth = 0;
+    mutable QList<std::pair<int, QStringList>> m_laidOut; // the lines at each width asked for lately
+    mutable int m_naturalWidth = -1; // -1: not measured
+    mutable int m_naturalLines = 0; // of the hint: one per paragraph shown; 0: wider than any layout
 };

@@ -28,7 +28,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), faded(Palette::separator(), 0.3)); }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), hairline()); }
 };
 
 // A scroll view that keeps the scroll bar's width free while the bar is hidden, so nothing in it moves
@@ -69,6 +69,11 @@ QColor faded(const QColor& colour, qreal opacity)
     QColor result = colour;
     result.setAlphaF(float(colour.alphaF() * opacity));
     return result;
+}
+
+QColor hairline()
+{
+    return faded(Palette::separator(), 0.3);
 }
 
 QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)

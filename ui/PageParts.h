@@ -45,6 +45,8 @@ QWidget* sectionHeader(const QString& symbol, const QString& title, QWidget* par
 // Puts `next` where `current` was, or above the closing stretch of `page` the first time, and makes it
 // current. The old widget is deleted later: the click that asked for the change may come from inside it.
 void replaceSection(QVBoxLayout* page, QWidget*& current, QWidget* next);
+// The colour of a hairline between rows: the platform's separator at opacity 0.3.
+QColor hairline();
 // A horizontal hairline at opacity 0.3, starting `leadingInset` from the leading edge.
 QWidget* divider(int leadingInset = 0, QWidget* parent = nullptr);
 

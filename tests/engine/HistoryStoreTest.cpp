@@ -130,15 +130,18 @@ TEST_F(HistoryStoreTest, loadKeepsAStoredFirstUseDateAndSetsNoneForAnEmptyList)
     EXPECT_EQ(HistoryStore(settings).firstUseDate(), std::nullopt);
 }
 
-TEST_F(HistoryStoreTest, aStoredListLongerThanTheLimitLoadsWholeUntilTheNextAdd)
+TEST_F(HistoryStoreTest, aStoredListLongerThanTheLimitLoadsItsNewestEntriesAndDatesTheFirstUseFromAll)
 {
     QJsonArray many;
-    for (int i = 0; i < 150; ++i)
-        many.append(QJsonObject{{"id", QString::number(i)}, {"text", "t"}, {"timestamp", i}});
+    for (int i = 0; i < 5000; ++i)
+        many.append(QJsonObject{{"id", QString::number(i)}, {"text", "t"}, {"timestamp", 5000 - i}});
     settings.setHistoryData(QJsonDocument(many).toJson());
 
     HistoryStore store(settings);
-    EXPECT_EQ(store.entries().size(), 150);
+    EXPECT_EQ(store.entries().size(), HistoryStore::maxEntries);
+    EXPECT_EQ(store.entries().first().id, "0");
+    EXPECT_EQ(store.entries().last().id, "99");
+    EXPECT_EQ(store.firstUseDate(), utc("2001-01-01T00:00:01.000Z"));
     store.add(QStringLiteral("new"), std::nullopt);
     EXPECT_EQ(store.entries().size(), 100);
     EXPECT_EQ(store.entries().last().id, "98");

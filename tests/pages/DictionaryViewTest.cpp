@@ -9,6 +9,7 @@
 #include "tests/support/Screenshot.h"
 #include "ui/RoundedButton.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -92,7 +93,7 @@ TEST_F(DictionaryViewTest, showsTheStoredWordsSortedWithTheCountAndTheLearnedWor
         EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
     EXPECT_LT(texts.indexOf("ENGLISH"), texts.indexOf("NORWEGIAN"));
     EXPECT_LT(texts.indexOf("NORWEGIAN"), texts.indexOf("SWEDISH"));
-    EXPECT_EQ(withProperty(*page, "learnedWord", "fika").size(), 1);
+    EXPECT_EQ(shownTexts(*page).count("fika"), 1);
     EXPECT_FALSE(saveScreenshot(*page, "dictionary").isEmpty());
     auto* scroll = page->findChild<QScrollArea*>();
     ASSERT_TRUE(scroll);
@@ -180,19 +181,18 @@ TEST_F(DictionaryViewTest, theSearchFieldComesAtSixWordsAndTakesItsTextAlongWhen
     EXPECT_EQ(shownWords(*page), (QStringList{"Apple", "Zebra", "apple", "Åse", "Øl"}));
 }
 
-TEST_F(DictionaryViewTest, theCrossRemovesEveryEqualEntryAndTheLastRowHasNoDivider)
+TEST_F(DictionaryViewTest, theCrossRemovesEveryEqualEntryAndOnlyTheirRows)
 {
     settings.setDictionaryWords({"Kari", "Ola", "Kari", "Per"});
     auto page = showPage();
-    QWidget* card = withProperty(*page, "word", "Per").value(0)->parentWidget();
-    EXPECT_EQ(card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 7); // 4 rows, 3 dividers
+    EXPECT_EQ(shownWords(*page), (QStringList{"Kari", "Kari", "Ola", "Per"}));
+    QWidget* ola = withProperty(*page, "word", "Ola").value(0);
     removeRow(*page, "Kari");
     EXPECT_EQ(settings.pageDictionaryWords(), (QStringList{"Ola", "Per"}));
     EXPECT_EQ(shownWords(*page), (QStringList{"Ola", "Per"}));
-    card = withProperty(*page, "word", "Per").value(0)->parentWidget();
-    const auto children = card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(children.size(), 3);
-    EXPECT_EQ(children.last()->property("word").toString(), "Per");
+    EXPECT_EQ(withProperty(*page, "word", "Ola").value(0), ola); // the row kept
+    EXPECT_EQ(page->rows().rows().size(), 2);
+    EXPECT_FALSE(saveScreenshot(*page, "dictionary-after-remove").isEmpty());
 }
 
 TEST_F(DictionaryViewTest, learnedWordsAreGroupedByLanguageCodeAndTheCardHugsItsContent)
@@ -279,4 +279,94 @@ TEST_F(DictionaryViewTest, aPullThatEndsAfterThePageHasGoneChangesNothing)
     ASSERT_TRUE(synced.wait(5000));
     settle();
     EXPECT_EQ(settings.pageDictionaryWords(), QStringList{"Kari"});
+}
+
+TEST_F(DictionaryViewTest, aChangeTouchesOnlyItsRowAndKeepsScrollFocusAndTheOtherRows)
+{
+    settings.setDictionaryWords(ListTestData::fortyWords());
+    auto page = showPage({700, 500});
+    auto* scroll = page->findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(400);
+    const QWidget* vipps = withProperty(*page, "word", "Vipps").value(0);
+    page->addField()->setFocus();
+    QTest::keyClicks(page->addField(), "Bergen");
+    QTest::keyClick(page->addField(), Qt::Key_Return);
+    settle();
+
+    EXPECT_EQ(page->rows().rows().size(), 41); // one row more, the others kept
+    EXPECT_EQ(withProperty(*page, "word", "Vipps").value(0), vipps);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 400);
+    EXPECT_TRUE(page->addField()->hasFocus());
+
+    // A search hides and shows rows: none is made anew.
+    page->searchLineEdit()->setFocus();
+    QTest::keyClicks(page->searchLineEdit(), "vi");
+    settle();
+    EXPECT_EQ(shownWords(*page), (QStringList{"Vipps", "Øyvind"}));
+    EXPECT_TRUE(page->searchLineEdit()->hasFocus());
+    QTest::keyClick(page->searchLineEdit(), Qt::Key_Backspace);
+    QTest::keyClick(page->searchLineEdit(), Qt::Key_Backspace);
+    settle();
+    EXPECT_EQ(shownWords(*page).size(), 41);
+    EXPECT_EQ(withProperty(*page, "word", "Vipps").value(0), vipps);
+
+    removeRow(*page, "Bergen");
+    EXPECT_EQ(page->rows().rows().size(), 40);
+    EXPECT_EQ(withProperty(*page, "word", "Vipps").value(0), vipps);
+}
+
+TEST_F(DictionaryViewTest, eachShowingStartsFreshWithTheStoredWordsAndEmptyFields)
+{
+    settings.setDictionaryWords(ListTestData::fortyWords());
+    auto page = showPage({700, 500});
+    QTest::keyClicks(page->searchLineEdit(), "vi");
+    QTest::keyClicks(page->addField(), "Berg");
+    page->findChild<QScrollArea*>()->verticalScrollBar()->setValue(200);
+    page->hide();
+    settings.setDictionaryWords({"Ola", "Kari"}); // changed while away (a hand edit, another window)
+    page->show();
+    settle();
+    EXPECT_EQ(shownWords(*page), (QStringList{"Kari", "Ola"}));
+    EXPECT_TRUE(page->searchText().isEmpty());
+    EXPECT_TRUE(page->addField()->text().isEmpty());
+    EXPECT_EQ(page->findChild<QScrollArea*>()->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(DictionaryViewTest, aWindowRestoredFromTheTaskbarKeepsWhatWasTyped)
+{
+    settings.setDictionaryWords(ListTestData::fortyWords());
+    QWidget window;
+    auto* page = new DictionaryView(listPage(), &window);
+    window.resize(700, 500);
+    page->resize(700, 500);
+    window.show();
+    settle();
+    QTest::keyClicks(page->searchLineEdit(), "vi");
+    QTest::keyClicks(page->addField(), "Berg");
+    window.showMinimized();
+    window.showNormal();
+    settle();
+    EXPECT_EQ(page->searchText(), "vi");
+    EXPECT_EQ(page->newWord(), "Berg");
+}
+
+TEST_F(DictionaryViewTest, largeListsOpenWithTheirFirstRowsAndFillInOnTheFollowingTurns)
+{
+    QStringList many;
+    for (int i = 0; i < 3000; ++i)
+        many.append(QStringLiteral("ord%1").arg(i, 4, 10, QLatin1Char('0')));
+    settings.setDictionaryWords(many);
+    settings.store().setString(Settings::learnedWordsKey,
+                               QString::fromUtf8(QJsonDocument(QJsonObject{{"no", QJsonArray::fromStringList(many)}})
+                                                     .toJson(QJsonDocument::Compact)));
+    auto page = makePage();
+    page->show();
+    EXPECT_EQ(page->header().countText(), "3000 words");
+    EXPECT_LT(page->rows().rows().size(), 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->rows().isComplete(); }, 20000));
+    QStringList made;
+    for (QWidget* row : page->rows().rows())
+        made.append(row->property("word").toString());
+    EXPECT_EQ(made, many);
+    EXPECT_EQ(shownTexts(*page).count("ord2999"), 2); // the row and the learned word's chip
 }

@@ -7,8 +7,11 @@
 #include "tests/support/FakePasteboard.h"
 #include "tests/support/QtPrinters.h"
 #include "tests/support/Screenshot.h"
+#include "ui/RowCard.h"
 
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -112,19 +115,23 @@ TEST_F(HomeViewTest, aLongTextShowsThreeLines)
     FAIL() << "the long entry is not shown";
 }
 
-TEST_F(HomeViewTest, theLastRowOfADayHasNoDivider)
+TEST_F(HomeViewTest, eachDaysCardHoldsItsRowsInOrder)
 {
     auto page = makePage();
     page->show();
     settle();
-    // A day's card holds its rows and one divider less; a day of one entry has none.
     for (const HomeFigures::DaySection& section : page->entriesByDay()) {
         QWidget* first = withProperty(*page, "entryId", section.entries.first().id).value(0);
         ASSERT_TRUE(first);
-        QWidget* card = first->parentWidget();
-        const auto rows = card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        EXPECT_EQ(rows.size(), 2 * section.entries.size() - 1) << section.day.toString().toStdString();
-        EXPECT_EQ(rows.last()->property("entryId").toString(), section.entries.last().id);
+        auto* card = qobject_cast<RowCard*>(first->parentWidget());
+        ASSERT_TRUE(card);
+        QStringList ids;
+        for (QWidget* row : card->rows())
+            ids.append(row->property("entryId").toString());
+        QStringList expected;
+        for (const HistoryStore::Entry& entry : section.entries)
+            expected.append(entry.id);
+        EXPECT_EQ(ids, expected) << section.day.toString().toStdString();
     }
 }
 
@@ -268,4 +275,48 @@ TEST_F(HomeViewTest, eachShowingPullsTheTotalsForASignedInUserAndFollowsThem)
     settle();
     EXPECT_EQ(figure(*page, "words"), QString::number(page->totalWords()));
     EXPECT_EQ(service.requests().size(), 1);
+}
+
+TEST_F(HomeViewTest, aNewDictationAddsOneRowAndKeepsTheOthersAndTheScrollPosition)
+{
+    history.setEntries(PageTestData::week());
+    auto page = makePage();
+    page->resize(700, 500);
+    page->show();
+    settle();
+    auto* scroll = page->findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(300);
+    const QString firstId = history.entries().first().id;
+    const QWidget* firstRow = withProperty(*page, "entryId", firstId).value(0);
+    const qsizetype rowsBefore = visible<RowCard>(*page).size();
+
+    history.add(QStringLiteral("Ny diktering"), 1.0);
+    settle();
+    EXPECT_EQ(withProperty(*page, "entryId", firstId).value(0), firstRow);
+    EXPECT_EQ(withProperty(*page, "entryId", history.entries().first().id).size(), 1);
+    EXPECT_GE(visible<RowCard>(*page).size(), rowsBefore);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 300);
+}
+
+TEST_F(HomeViewTest, aWindowRestoredFromTheTaskbarDoesNotAskForTheTotalsAgain)
+{
+    loggedIn = true;
+    service.script("GET", "/api/sync/stats", {.body = R"({"totalWords":10,"totalSessions":1})"});
+    const auto pulls = [this] {
+        const auto requests = service.requests();
+        return std::count_if(requests.begin(), requests.end(), [](const auto& request) { return request.method == "GET"; });
+    };
+    QWidget window;
+    auto* page = new HomeView({history, sync, settings, pasteboard, [this] { return loggedIn; },
+                               [] { return PageTestData::now(); }, [] { return PageTestData::oslo(); }},
+                              &window);
+    window.resize(700, 600);
+    page->resize(700, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pulls() == 1; }, 2000));
+    window.showMinimized();
+    window.showNormal();
+    settle();
+    QTest::qWait(50);
+    EXPECT_EQ(pulls(), 1);
 }

@@ -186,3 +186,18 @@ TEST_F(ModeEditorSheetTest, tabLeavesTheSystemPromptInsteadOfTypingATab)
     EXPECT_EQ(promptField()->toPlainText(), "Kort.");
     EXPECT_FALSE(promptField()->hasFocus());
 }
+
+TEST_F(ModeEditorSheetTest, aSheetRestoredFromTheTaskbarKeepsWhatWasTyped)
+{
+    open(email);
+    nameField()->selectAll();
+    QTest::keyClicks(nameField(), "Formell");
+    promptField()->setFocus();
+    QTest::keyClicks(promptField(), "Kort. ");
+    sheet->showMinimized();
+    sheet->showNormal();
+    settle();
+    EXPECT_EQ(nameField()->text(), "Formell");
+    EXPECT_EQ(promptField()->toPlainText(), "Kort. Skriv som en e-post.\n");
+    EXPECT_TRUE(promptField()->hasFocus());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/ChipFlow.h"
 #include "ui/ClampedText.h"
 
 #include <QAbstractButton>
@@ -8,8 +9,8 @@
 #include <QStringList>
 #include <QWidget>
 
-// Looks into a page the way a user sees it: only what is visible counts (pages rebuild their
-// sections and drop the old ones later).
+// Looks into a page the way a user sees it: only what is visible counts (pages drop rows and sections
+// they no longer show later).
 namespace PageProbe {
 
 // Lets pending layouts, deferred deletes and the page's queued work run.
@@ -37,6 +38,8 @@ inline QStringList shownTexts(QWidget& root)
             texts.append(label->text());
         else if (auto* text = qobject_cast<ClampedText*>(widget))
             texts.append(text->text());
+        else if (auto* chips = qobject_cast<ChipFlow*>(widget))
+            texts.append(chips->texts());
     }
     return texts;
 }

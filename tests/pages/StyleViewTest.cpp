@@ -7,6 +7,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/TestSettings.h"
 #include "ui/IconTile.h"
+#include "ui/RowCard.h"
 #include "ui/RoundedButton.h"
 #include "ui/ToggleSwitch.h"
 
@@ -163,9 +164,9 @@ TEST_F(StyleViewTest, threeCustomModesWithTheirPreviews)
     EXPECT_TRUE(StyleViewModel::promptPreview(modes[0].systemPrompt).endsWith("..."));
     EXPECT_TRUE(checked(*page, modes[1].id));
     EXPECT_FALSE(checked(*page, modes[0].id));
-    // No divider after the last mode: the custom card holds three rows and two dividers.
-    QWidget* card = row(*page, modes[0].id)->parentWidget();
-    EXPECT_EQ(card->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 5);
+    auto* card = qobject_cast<RowCard*>(row(*page, modes[0].id)->parentWidget());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->rows().size(), 3);
 
     QWidget tall;
     StyleView whole(settings, &tall);
@@ -175,4 +176,37 @@ TEST_F(StyleViewTest, threeCustomModesWithTheirPreviews)
     settle();
     EXPECT_FALSE(saveScreenshot(*page, "mode").isEmpty());
     EXPECT_FALSE(saveScreenshot(tall, "mode-whole").isEmpty());
+}
+
+TEST_F(StyleViewTest, theSwitchKeepsTheFocusAndTheRowsStay)
+{
+    settings.setCustomModes(PageTestData::threeModes());
+    auto page = showPage();
+    auto* toggle = page->findChild<ToggleSwitch*>();
+    ASSERT_TRUE(toggle);
+    const QWidget* accurate = row(*page, "accurate");
+    toggle->setFocus();
+    QTest::keyClick(toggle, Qt::Key_Space);
+    settle();
+    EXPECT_FALSE(settings.smartFormatting());
+    EXPECT_TRUE(toggle->hasFocus());
+    EXPECT_EQ(page->findChild<ToggleSwitch*>(), toggle);
+    EXPECT_TRUE(shownTexts(*page).contains("Base cleanup only"));
+    EXPECT_EQ(row(*page, "accurate"), accurate);
+}
+
+TEST_F(StyleViewTest, eachShowingReadsTheStoredSettingsAnew)
+{
+    auto page = showPage();
+    page->hide();
+    const QList<CustomMode> modes = PageTestData::threeModes();
+    settings.setCustomModes(modes); // a hand edit of the settings file, or another window
+    settings.setSelectedMode(modes[2].id);
+    settings.setSmartFormatting(false);
+    page->show();
+    settle();
+    EXPECT_TRUE(checked(*page, modes[2].id));
+    EXPECT_FALSE(checked(*page, "accurate"));
+    EXPECT_FALSE(page->findChild<ToggleSwitch*>()->isChecked());
+    EXPECT_TRUE(shownTexts(*page).contains(QStringLiteral("Active: ") + modes[2].name));
 }

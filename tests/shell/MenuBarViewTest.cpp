@@ -263,3 +263,54 @@ TEST_F(MenuBarViewTest, theHeaderButtonsOpenTheMainWindowAndQuit)
     find<QAbstractButton>("quit")->click();
     EXPECT_EQ(quitCalls, 1);
 }
+
+TEST_F(MenuBarViewTest, aStateChangeOrADeleteKeepsTheRecentListsPlaceAndRows)
+{
+    QList<HistoryStore::Entry> entries;
+    for (int i = 0; i < 30; ++i)
+        entries.append(entry(QString::number(i), QStringLiteral("Diktering nummer %1").arg(i), 60 * i));
+    rig.history.setEntries(entries);
+    shown();
+    auto* list = find<QScrollArea>("recentList");
+    ASSERT_TRUE(list);
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const int bottom = bar->value();
+    ASSERT_GT(bottom, 0);
+    QWidget* kept = find("historyRow_20");
+
+    setState(State::recording);
+    setState(State::idle);
+    EXPECT_EQ(bar->value(), bottom);
+    EXPECT_EQ(find("historyRow_20"), kept);
+
+    view->deleteHistoryEntry(rig.history.entries().at(28));
+    PageProbe::settle();
+    EXPECT_FALSE(find("historyRow_28"));
+    EXPECT_EQ(find("historyRow_20"), kept);
+    EXPECT_GE(bar->value(), bottom - 80); // still at the bottom, less the row gone
+    EXPECT_EQ(text("recentCount"), "29");
+}
+
+TEST_F(MenuBarViewTest, longTextsCostWhatTheirThreeLinesCost)
+{
+    // One entry of 1 MB (it once never opened) and others of 10,000 characters: each row shows three
+    // lines, the last ending in an ellipsis.
+    QString huge;
+    while (huge.size() < (1 << 20))
+        huge += QStringLiteral("langt ord og enda lengre setninger ");
+    QList<HistoryStore::Entry> entries{entry("huge", huge, 10)};
+    for (int i = 0; i < 20; ++i)
+        entries.append(entry(QString::number(i), huge.left(10000), 60 * i));
+    rig.history.setEntries(entries);
+    shown();
+    for (QWidget* row : PageProbe::visible<QWidget>(*view)) {
+        if (!row->objectName().startsWith("historyRow_"))
+            continue;
+        auto* text = row->findChild<ClampedText*>();
+        const QStringList lines = text->visibleLines(text->width());
+        ASSERT_EQ(lines.size(), 3) << row->objectName().toStdString();
+        EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+        EXPECT_TRUE(huge.startsWith(lines.first()));
+    }
+}

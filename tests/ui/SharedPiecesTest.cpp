@@ -1,9 +1,11 @@
 #include "ui/Capsule.h"
 #include "ui/Card.h"
 #include "ui/Chip.h"
+#include "ui/ClampedText.h"
 #include "ui/Fonts.h"
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
+#include "ui/RowStack.h"
 #include "ui/Spinner.h"
 
 #include "tests/support/Screenshot.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -114,4 +117,89 @@ TEST(PageParts, aScrollBarAppearingInASteadyScrollViewMovesNothingSideways)
         QApplication::processEvents();
     ASSERT_TRUE(scroll->verticalScrollBar()->isVisible());
     EXPECT_EQ(across(), before);
+}
+
+TEST(ClampedText, aClampedTextShowsTheLinesOfItsWholeTextAndLaysOutOnlyThose)
+{
+    // The cases that froze the popover: a text of a megabyte, of many lines, of one long word.
+    struct Case
+    {
+        const char* name;
+        QString text;
+        int maxLines;
+    };
+    QString prose;
+    while (prose.size() < (1 << 20))
+        prose += QStringLiteral("Hei, dette er en lang diktering som går over mange linjer. ");
+    const Case cases[] = {
+        {"a megabyte of prose", prose, 3},
+        {"many short lines", QStringLiteral("ja\n").repeated(200000), 2},
+        {"one word without spaces", QString(300000, QLatin1Char('x')), 3},
+        {"a line ending in CR LF", QStringLiteral("første\r\nandre\r\ntredje"), 2},
+        {"a text that fits", QStringLiteral("kort"), 3},
+    };
+    const QFont font = Fonts::text(13);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClampedText clamped(c.text, font, Qt::black, c.maxLines);
+        // Lines up to the last shown depend only on the text's start: the first 20,000 characters do.
+        ClampedText whole(c.text.left(20000), font, Qt::black, 0);
+        const QStringList lines = clamped.visibleLines(300);
+        const QStringList reference = whole.visibleLines(300);
+        ASSERT_EQ(lines.size(), std::min<qsizetype>(c.maxLines, reference.size()));
+        EXPECT_EQ(lines.first(lines.size() - 1), reference.first(lines.size() - 1));
+        const bool cut = reference.size() > c.maxLines || c.text.size() > 20000;
+        EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), cut);
+        EXPECT_LE(clamped.sizeHint().width(), 1025); // measured only as wide as a layout could use
+        EXPECT_EQ(clamped.heightForWidth(300), clamped.heightForWidth(300)); // from the kept lines
+    }
+}
+
+TEST(RowStack, keepsTheRowOfEachKeyMakesLongListsInBatchesAndShowsOnlyWhatItIsTold)
+{
+    QWidget window;
+    int made = 0;
+    auto* stack = new RowStack(
+        0,
+        [&](const QString& key, QWidget* parent) {
+            ++made;
+            auto* row = new QLabel(key, parent);
+            row->setProperty("key", key);
+            return row;
+        },
+        &window);
+    auto* empty = new QLabel(QStringLiteral("Ingen"));
+    stack->setEmptyState(empty);
+    window.resize(300, 400);
+    window.show();
+    EXPECT_TRUE(empty->isVisibleTo(stack));
+
+    QStringList keys;
+    for (int i = 0; i < 1000; ++i)
+        keys.append(QString::number(i));
+    stack->setKeys(keys);
+    EXPECT_EQ(made, RowStack::rowsAtOnce);
+    EXPECT_FALSE(empty->isVisibleTo(stack));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->isComplete(); }, 10000));
+    EXPECT_EQ(made, 1000);
+    QWidget* row500 = stack->row("500");
+
+    // A key gone and one new: one row deleted, one made, the order followed.
+    keys.removeAt(3);
+    keys.insert(0, QStringLiteral("ny"));
+    stack->setKeys(keys);
+    EXPECT_EQ(made, 1001);
+    EXPECT_EQ(stack->row("500"), row500);
+    EXPECT_EQ(stack->rows().first()->property("key").toString(), "ny");
+    EXPECT_EQ(stack->rows().size(), 1000);
+
+    stack->setShown(QSet<QString>{QStringLiteral("500")});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(row500->isVisibleTo(stack));
+    EXPECT_EQ(row500->y(), 0);
+    EXPECT_FALSE(stack->row("ny")->isVisibleTo(stack));
+    EXPECT_EQ(stack->heightForWidth(300), row500->sizeHint().height());
+    stack->setShown(QSet<QString>{});
+    EXPECT_TRUE(empty->isVisibleTo(stack));
+    EXPECT_EQ(made, 1001);
 }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// Rows one per key, top to bottom `spacing` apart, and `emptyState` while no row is shown. Rows are kept
+// between changes: setKeys() keeps the row of each key still listed, makes rows only for new keys and
+// deletes those of keys gone, so scroll position, selection and keyboard focus in the other rows stay.
+// A long list makes its first rows at once and the rest a batch per turn of the event loop, so a page
+// opens without waiting for rows below the first screens. It places its rows itself, full width, each
+// at its height for that width: a box layout would be laid out anew for every row shown. Its height
+// follows its width. Main thread.
+class RowStack : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using MakeRow = std::function<QWidget*(const QString& key, QWidget* parent)>;
+
+    static constexpr int rowsAtOnce = 150; // made at once: more than a screen holds
+    static constexpr int rowsPerBatch = 200;
+
+    RowStack(int spacing, MakeRow makeRow, QWidget* parent = nullptr);
+
+    // Keys are unique; rows follow their order.
+    void setKeys(const QStringList& keys);
+    // Shows only the rows of `shown` (all when not given), each key kept in its place.
+    void setShown(std::optional<QSet<QString>> shown);
+    // Placed below the rows, shown while no row is (the stack owns it).
+    void setEmptyState(QWidget* emptyState);
+
+    const QStringList& keys() const { return m_keys; }
+    // The row of `key` when it has been made.
+    QWidget* row(const QString& key) const { return m_rows.value(key); }
+    // The rows made so far, in order.
+    QList<QWidget*> rows() const;
+    bool isComplete() const { return m_made == m_keys.size(); }
+    bool showsAnyRow() const;
+
+    // Keys for `contents` in order: each content itself, and a numbered one for a content listed again.
+    static QStringList uniqueKeys(const QStringList& contents);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The rows shown, top to bottom, then the empty state when shown.
+    QList<QWidget*> shownWidgets() const;
+    static int heightAt(const QWidget* widget, int width);
+    void relayout();
+    void placeRows();
+    bool isShown(const QString& key) const { return !m_shown || m_shown->contains(key); }
+    void makeRows(qsizetype upTo);
+    void updateEmptyState();
+
+    int m_spacing;
+    MakeRow m_makeRow;
+    QStringList m_keys;
+    QHash<QString, QWidget*> m_rows; // of m_keys' first m_made keys
+    qsizetype m_made = 0;
+    std::optional<QSet<QString>> m_shown;
+    QWidget* m_emptyState = nullptr;
+    QTimer m_batches;
+    mutable int m_measuredWidth = -1; // of m_measuredHeight; -1: to measure
+    mutable int m_measuredHeight = 0;
+};
