@@ -139,14 +139,6 @@ QList<FloatingBarFigures::Shape> FloatingBarFigures::visibleShapes(const QSizeF&
     return shapes;
 }
 
-QRegion FloatingBarFigures::maskRegion(const QList<Shape>& shapes)
-{
-    QRegion region;
-    for (const Shape& shape : shapes)
-        region += maskRegion(shape);
-    return region;
-}
-
 QRegion FloatingBarFigures::maskRegion(const Shape& shape)
 {
     QPainterPath path;

@@ -71,7 +71,6 @@ public:
     static QList<Shape> visibleShapes(const QSizeF& panel, const QSizeF& hintSize, double hover, double progress,
                                       bool composited);
     static constexpr double shadowMargin = 6;
-    // The shapes as a window mask, one pixel larger all round for the anti-aliased edge.
-    static QRegion maskRegion(const QList<Shape>& shapes);
+    // A shape as a window mask, one pixel larger all round for the anti-aliased edge.
     static QRegion maskRegion(const Shape& shape);
 };

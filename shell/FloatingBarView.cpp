@@ -170,9 +170,13 @@ void FloatingBarView::followLevels(const QList<double>& levels)
 
 void FloatingBarView::updateVisibleRegion()
 {
-    m_visibleShapes
-        = FloatingBarFigures::visibleShapes(size(), hintSize(), m_hover.value(), m_switch.value(), m_composited);
-    const QRegion region = FloatingBarFigures::maskRegion(m_visibleShapes);
+    QRegion region;
+    m_visibleParts.clear();
+    for (const FloatingBarFigures::Shape& shape : FloatingBarFigures::visibleShapes(
+             size(), hintSize(), m_hover.value(), m_switch.value(), m_composited)) {
+        m_visibleParts.append({FloatingBarFigures::maskRegion(shape), shape.part});
+        region += m_visibleParts.last().region;
+    }
     m_pendingUpdate = rect();
     if (region != m_visibleRegion) {
         m_visibleRegion = region;
@@ -297,11 +301,11 @@ void FloatingBarView::paintOpaqueShapes(QPainter& painter)
 {
     // Where nothing blends, a pixel left transparent or half painted shows black: every pixel of the mask
     // is filled opaque first, and the fading and the anti-aliased edges are drawn over that.
-    for (const FloatingBarFigures::Shape& shape : m_visibleShapes) {
-        painter.setClipRegion(FloatingBarFigures::maskRegion(shape));
-        painter.fillRect(rect(), shape.part == FloatingBarFigures::Part::pill ? pillColour : materialOpaque);
+    for (const FilledRegion& part : std::as_const(m_visibleParts)) {
+        const QColor colour = part.part == FloatingBarFigures::Part::pill ? pillColour : materialOpaque;
+        for (const QRect& band : part.region)
+            painter.fillRect(band, colour);
     }
-    painter.setClipping(false);
 }
 
 void FloatingBarView::paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy,

@@ -108,7 +108,12 @@ private:
     std::array<std::unique_ptr<Tween>, FloatingBarFigures::dotCount> m_shimmer;
     Target m_pressed = Target::none;
     QRegion m_visibleRegion;
-    QList<FloatingBarFigures::Shape> m_visibleShapes;
+    struct FilledRegion
+    {
+        QRegion region;
+        FloatingBarFigures::Part part;
+    };
+    QList<FilledRegion> m_visibleParts; // the mask, shape by shape
     bool m_maskChanged = false; // set with the next paint, so shape and picture change together
     QString m_badge;
     QRect m_meterRect;

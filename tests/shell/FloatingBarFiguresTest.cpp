@@ -114,7 +114,7 @@ TEST(FloatingBarFigures, visibleShapeFollowsStateHoverAndCompositor)
 
 TEST(FloatingBarFigures, maskHoldsTheShapeAndNotTheCornersAround)
 {
-    const QRegion mask = Figures::maskRegion({{QRectF(16, 8, 360, 44), 22}});
+    const QRegion mask = Figures::maskRegion(Figures::Shape{QRectF(16, 8, 360, 44), 22});
     EXPECT_TRUE(mask.contains(QPoint(196, 30)));
     EXPECT_TRUE(mask.contains(QPoint(16, 30))); // the round end, one pixel grown
     EXPECT_TRUE(mask.contains(QPoint(40, 8))); // the straight top edge
