@@ -1,5 +1,7 @@
 #include "shell/MainWindowController.h"
 
+#include "shell/ClosingWindow.h"
+
 #include "ui/PageParts.h"
 #include "ui/Palette.h"
 #include "ui/WindowPlacement.h"
@@ -39,11 +41,22 @@ void MainWindowController::createWindow()
     auto* close = new QShortcut(QKeySequence::Close, m_window); // Ctrl+W
     QObject::connect(close, &QShortcut::activated, m_window, &QWidget::close);
 
-    m_view = new MainWindowView(SidebarPage::home, SidebarPages::mainPages(), m_makePage, m_window);
+    m_view = new MainWindowView(m_page, SidebarPages::mainPages(), m_makePage, m_window);
     auto* layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
 
-    // Placed once, when created, on the pointer's screen; later shows keep the place the user left it at.
-    WindowPlacement::placeOnScreen(*m_window, contentSize, QGuiApplication::screenAt(QCursor::pos()));
+    ClosingWindow::watch(*m_window, [this] { letGoOfWindow(); });
+
+    // Placed the first time on the pointer's screen; later at the place the user left it at.
+    if (m_geometry.isEmpty() || !m_window->restoreGeometry(m_geometry))
+        WindowPlacement::placeOnScreen(*m_window, contentSize, QGuiApplication::screenAt(QCursor::pos()));
+}
+
+void MainWindowController::letGoOfWindow()
+{
+    m_page = m_view->selectedPage();
+    m_geometry = m_window->saveGeometry();
+    m_view = nullptr;
+    ClosingWindow::release(std::exchange(m_window, nullptr));
 }

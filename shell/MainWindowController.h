@@ -4,9 +4,8 @@
 
 class QWidget;
 
-// The main window: created on the first showWindow(), then kept; closing it only hides it, so the
-// selected page and each page's state are there again at the next show, at the place it was left.
-// Ctrl+W closes it.
+// The main window: created on the first showWindow(). Closing it (Ctrl+W too) deletes it, so its
+// memory goes back; the next show builds it again on the page selected before, at the place it was left.
 // Main thread.
 class MainWindowController
 {
@@ -24,13 +23,16 @@ public:
     // it, raises it and gives it the focus.
     void showWindow();
 
-    QWidget* window() const { return m_window; } // null until the first showWindow()
+    QWidget* window() const { return m_window; } // null until a showWindow(), and again once closed
     MainWindowView* view() const { return m_view; }
 
 private:
     void createWindow();
+    void letGoOfWindow();
 
     MainWindowView::PageFactory m_makePage;
     QWidget* m_window = nullptr; // owned: a top-level widget has no parent to delete it
     MainWindowView* m_view = nullptr;
+    SidebarPage m_page = SidebarPage::home; // of the window closed last
+    QByteArray m_geometry; // of the window closed last; empty before the first close
 };

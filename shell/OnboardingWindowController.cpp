@@ -1,6 +1,7 @@
 #include "shell/OnboardingWindowController.h"
 
 #include "engine/Settings.h"
+#include "shell/ClosingWindow.h"
 #include "ui/WindowPlacement.h"
 
 
@@ -29,6 +30,8 @@ void OnboardingWindowController::createWindow()
     m_window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     m_window->setWindowTitle(QString::fromLatin1(windowTitle));
     m_window->steps().onComplete = [this] { complete(); };
+    // The call may come from inside the window's own work: the window goes once that has returned.
+    ClosingWindow::watch(*m_window, [this] { ClosingWindow::release(m_window.release()); });
     // Fixed at the size its screen holds: on a low screen (a high scale) its contents scroll.
     m_window->setMinimumHeight(0);
     WindowPlacement::placeOnScreen(*m_window, QSize(OnboardingView::windowWidth, OnboardingView::windowHeight));
@@ -38,9 +41,6 @@ void OnboardingWindowController::createWindow()
 void OnboardingWindowController::complete()
 {
     m_with.settings.setOnboardingComplete(true);
-    if (!m_window)
-        return;
-    m_window->close();
-    // The call may come from inside the window's own work: it goes once that has returned.
-    m_window.release()->deleteLater();
+    if (m_window)
+        m_window->close();
 }

@@ -6,8 +6,9 @@
 
 class Settings;
 
-// Owns the onboarding window: none until the first show(), none again after complete(). Closing the
-// window with its close button only hides it, and the next show() brings the same one back. Main thread.
+// Owns the onboarding window: none until the first show(), none again once closed (its memory goes
+// back); the next show() builds a fresh one, whose steps check again. complete() closes it for good.
+// Main thread.
 class OnboardingWindowController
 {
 public:

@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -192,12 +193,15 @@ TEST_F(MainWindowTest, aHiddenPageStopsItsTimersAndAppearsAfreshWhenShownAgain)
     view().select(SidebarPage::settings);
     EXPECT_TRUE(settingsPage->isRefreshing());
 
-    controller.window()->close();
-    EXPECT_FALSE(controller.window()->isVisible());
+    QWidget* window = controller.window();
+    window->close();
+    EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(settingsPage->isRefreshing()) << "the window closed";
     controller.showWindow();
     EXPECT_EQ(view().selectedPage(), SidebarPage::settings) << "the page selected before closing";
-    EXPECT_TRUE(settingsPage->isRefreshing());
+    auto* again = qobject_cast<SettingsView*>(view().pageView(SidebarPage::settings));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isRefreshing());
 }
 
 TEST_F(MainWindowTest, ctrlWClosesTheWindowAndTheNextShowBringsItBack)
@@ -205,11 +209,17 @@ TEST_F(MainWindowTest, ctrlWClosesTheWindowAndTheNextShowBringsItBack)
     controller.showWindow();
     QWidget* window = controller.window();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->move(window->pos() + QPoint(40, 30));
+    const QRect moved = window->geometry();
+    QPointer<QWidget> closed(window);
     QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(controller.window(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 1000)) << "its memory goes back";
     controller.showWindow();
-    EXPECT_EQ(controller.window(), window);
-    EXPECT_TRUE(window->isVisible());
+    ASSERT_NE(controller.window(), nullptr);
+    EXPECT_TRUE(controller.window()->isVisible());
+    EXPECT_EQ(controller.window()->geometry(), moved) << "at the place it was left";
 }
 
 TEST_F(MainWindowTest, screenshotsOfEveryPage)

@@ -84,13 +84,15 @@ TEST_F(OnboardingWindowTest, theOneSecondCheckRunsOnlyWhileTheWindowIsShown)
     tap.keyboardHasFn = true;
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.steps().hasFnKey(); }, OnboardingView::pollIntervalMs + 1500));
 
-    window.close(); // the close button: nothing is recorded, the window is kept
+    QPointer<OnboardingView> closed(&window);
+    window.close(); // the close button: nothing is recorded, the window goes with its memory
     EXPECT_FALSE(window.isPolling());
-    EXPECT_EQ(controller().window(), &window);
+    EXPECT_EQ(controller().window(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 1000));
     EXPECT_FALSE(store.settings.onboardingComplete());
     controller().show();
-    EXPECT_EQ(controller().window(), &window);
-    EXPECT_TRUE(window.isPolling());
+    ASSERT_NE(controller().window(), nullptr) << "a fresh window";
+    EXPECT_TRUE(controller().window()->isPolling());
 }
 
 TEST_F(OnboardingWindowTest, cardsShowEachStepsStateAndOnlyTheActiveButtons)
@@ -147,7 +149,7 @@ TEST_F(OnboardingWindowTest, withoutInputAccessTheGuidanceOpensByItselfOnceEverI
     later.show();
     EXPECT_TRUE(shownGuidanceDialogs().isEmpty()) << "nor at a later launch";
 
-    QTest::mouseClick(button(1), Qt::LeftButton);
+    QTest::mouseClick(later.window()->stepCard(1)->button(), Qt::LeftButton);
     EXPECT_EQ(shownGuidanceDialogs().size(), 1) << "its button opens it every time";
 }
 
