@@ -105,11 +105,6 @@ std::optional<Pasteboard::Item> TextInserter::snapshotPasteboardItem(const Paste
     return item;
 }
 
-void TextInserter::restorePasteboard(const QList<Pasteboard::Item>& snapshot, qint64 changeCount)
-{
-    restore(m_pasteboard, snapshot, changeCount);
-}
-
 void TextInserter::restore(Pasteboard& pasteboard, const QList<Pasteboard::Item>& snapshot, qint64 changeCount)
 {
     if (pasteboard.changeCount() != changeCount)

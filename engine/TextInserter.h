@@ -32,9 +32,6 @@ public:
     void postPasteKeystroke(KeystrokeSender::Shortcut shortcut);
     // The representation worth keeping, or nothing when it carries no data.
     std::optional<Pasteboard::Item> snapshotPasteboardItem(const Pasteboard::Item& item) const;
-    // Writes the snapshot back (a later pair of a type replaces the earlier one) when the change count
-    // is still `changeCount`; otherwise leaves the clipboard alone.
-    void restorePasteboard(const QList<Pasteboard::Item>& snapshot, qint64 changeCount);
     // Does every restore still due now instead of at its time (the program is about to end).
     void restorePendingNow();
 
@@ -52,6 +49,8 @@ private:
     };
 
     Saved replaceContent(Pasteboard& pasteboard, const QString& text) const;
+    // Writes the snapshot back (a later pair of a type replaces the earlier one) when the change count
+    // is still `changeCount`; otherwise leaves the clipboard alone.
     static void restore(Pasteboard& pasteboard, const QList<Pasteboard::Item>& snapshot, qint64 changeCount);
 
     struct Pending

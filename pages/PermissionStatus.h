@@ -29,7 +29,6 @@ public:
     const KeySetup& keys() const { return m_keys; }
     MicrophoneAccess::Status microphone() const { return m_microphone; }
     bool hasMicrophone() const { return m_microphone == MicrophoneAccess::Status::authorized; }
-    bool allDone() const { return m_keys.complete() && hasMicrophone(); }
 
     // Checks again, and retries the Fn key listener while it is not running.
     void refresh();

@@ -321,9 +321,12 @@ TEST_F(MainWindowTest, screenshotsOfEveryPageAtTheSmallestSizeWithTheFocusOnACon
     for (SidebarPage page : SidebarPages::allCases()) {
         view().select(page);
         PageProbe::settle();
-        const QList<KitButton*> controls = PageProbe::visible<KitButton>(*view().pageView(page));
-        if (!controls.isEmpty())
-            controls.first()->setFocus(Qt::TabFocusReason);
+        for (KitButton* control : PageProbe::visible<KitButton>(*view().pageView(page))) {
+            if (control->isEnabled() && control->focusPolicy() != Qt::NoFocus) {
+                control->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
         PageProbe::settle();
         EXPECT_FALSE(saveScreenshot(*controller.window(), "main-window-700x500-" + SidebarPages::rawValue(page).toLower())
                          .isEmpty());
