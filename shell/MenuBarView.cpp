@@ -289,7 +289,6 @@ QWidget* MenuBarView::makeSetupCard()
     content->setSpacing(10);
     auto* button = new PlainButton(content, card);
     button->setObjectName(u"accessibilityRow"_s);
-    button->setCursor(Qt::PointingHandCursor);
     content->addWidget(symbol(u"circle"_s, 16, orange, button));
     auto* texts = new QWidget(button);
     texts->setAttribute(Qt::WA_TransparentForMouseEvents);
