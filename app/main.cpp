@@ -69,6 +69,10 @@ int main(int argc, char** argv)
     // also in a Wayland session (through XWayland).
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
+    // A window painted through shared memory waits for the X server before each paint: two more
+    // wake-ups in every frame of the floating bar while recording. Its small strips go as well through
+    // the socket.
+    qputenv("QT_XCB_NO_MITSHM", "1");
     // Qt would abort with a page of advice; one plain line says it.
     if (qgetenv("QT_QPA_PLATFORM") == "xcb" && !LinuxPlatform::displayReachable()) {
         std::fputs("vumo: no X display to run on (DISPLAY is not set, or its server cannot be reached); start "
