@@ -170,7 +170,8 @@ std::map<QString, ThreadFigures> threadFigures(qint64 pid)
         QFile schedstat(folder + QStringLiteral("schedstat"));
         if (!comm.open(QIODevice::ReadOnly) || !schedstat.open(QIODevice::ReadOnly))
             continue; // the thread ended meanwhile
-        threads[tid] = {QString::fromUtf8(comm.readAll().trimmed()),
+        const QString name = QString::fromUtf8(comm.readAll().trimmed());
+        threads[tid] = {tid == QString::number(pid) ? QStringLiteral("main (%1)").arg(name) : name,
                         statusField(status, "voluntary_ctxt_switches") + statusField(status, "nonvoluntary_ctxt_switches"),
                         schedstat.readAll().split(' ').value(0).toLongLong()};
     }
