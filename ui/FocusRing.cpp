@@ -5,11 +5,13 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace FocusRing {
 
 void paint(QPainter& painter, const QRectF& outline, qreal radius)
 {
-    const qreal outer = RoundedPanel::cornerRadius({Qt::transparent, Qt::transparent, radius}, outline.height());
+    const qreal outer = RoundedPanel::cornerRadius(radius, outline.height());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);

@@ -20,16 +20,16 @@ void RoundedPanel::paint(QPainter& painter, const QRectF& rect, const Look& look
     const bool outlined = look.stroke.alpha() > 0;
     // Half a pixel in, so the 1 px outline lies on whole pixels inside the rectangle.
     const QRectF shape = outlined ? rect.adjusted(0.5, 0.5, -0.5, -0.5) : rect;
-    const qreal radius = cornerRadius(look, shape.height());
+    const qreal radius = cornerRadius(look.radius, shape.height());
     painter.setPen(outlined ? QPen(look.stroke, 1.0) : QPen(Qt::NoPen));
     painter.setBrush(look.fill);
     painter.drawRoundedRect(shape, radius, radius);
     painter.restore();
 }
 
-qreal RoundedPanel::cornerRadius(const Look& look, qreal height)
+qreal RoundedPanel::cornerRadius(qreal radius, qreal height)
 {
-    return look.radius < 0 ? height / 2 : look.radius;
+    return radius < 0 ? height / 2 : radius;
 }
 
 void RoundedPanel::paintEvent(QPaintEvent*)

@@ -30,8 +30,8 @@ public:
 
     // The outline lies inside `rect`, on whole pixels.
     static void paint(QPainter& painter, const QRectF& rect, const Look& look);
-    // The radius drawn for `look` in a rectangle `height` high.
-    static qreal cornerRadius(const Look& look, qreal height);
+    // The corner radius drawn for `radius` (capsule included) in a rectangle `height` high.
+    static qreal cornerRadius(qreal radius, qreal height);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
