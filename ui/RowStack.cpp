@@ -111,17 +111,20 @@ QStringList RowStack::uniqueKeys(const QStringList& contents)
     return keys;
 }
 
-QList<QWidget*> RowStack::shownWidgets() const
+const QList<QWidget*>& RowStack::shownWidgets() const
 {
-    QList<QWidget*> shown;
+    if (m_shownValid)
+        return m_shownWidgets;
+    m_shownWidgets.clear();
     for (qsizetype i = 0; i < m_made; ++i) {
         QWidget* row = m_rows.value(m_keys.at(i));
         if (!row->isHidden())
-            shown.append(row);
+            m_shownWidgets.append(row);
     }
     if (m_emptyState && !m_emptyState->isHidden())
-        shown.append(m_emptyState);
-    return shown;
+        m_shownWidgets.append(m_emptyState);
+    m_shownValid = true;
+    return m_shownWidgets;
 }
 
 int RowStack::heightAt(const QWidget* widget, int width)
@@ -132,7 +135,7 @@ int RowStack::heightAt(const QWidget* widget, int width)
 int RowStack::heightForWidth(int width) const
 {
     if (width != m_measuredWidth) {
-        const QList<QWidget*> shown = shownWidgets();
+        const QList<QWidget*>& shown = shownWidgets();
         int height = 0;
         for (const QWidget* widget : shown)
             height += heightAt(widget, width);
@@ -147,7 +150,7 @@ QSize RowStack::sizeHint() const
     // As wide as the first screen's rows would like: measuring every row of a long list is what the
     // batches avoid.
     int width = 0;
-    const QList<QWidget*> shown = shownWidgets();
+    const QList<QWidget*>& shown = shownWidgets();
     for (qsizetype i = 0; i < std::min<qsizetype>(shown.size(), rowsAtOnce); ++i)
         width = std::max(width, shown.at(i)->sizeHint().width());
     return {width, heightForWidth(width)};
@@ -156,7 +159,7 @@ QSize RowStack::sizeHint() const
 QSize RowStack::minimumSizeHint() const
 {
     int width = 0;
-    const QList<QWidget*> shown = shownWidgets();
+    const QList<QWidget*>& shown = shownWidgets();
     for (qsizetype i = 0; i < std::min<qsizetype>(shown.size(), rowsAtOnce); ++i)
         width = std::max(width, shown.at(i)->minimumSizeHint().width());
     return {width, 0};
@@ -184,6 +187,7 @@ void RowStack::showEvent(QShowEvent* event)
 
 void RowStack::relayout()
 {
+    m_shownValid = false;
     m_measuredWidth = -1;
     updateGeometry();
     placeRows();
@@ -195,9 +199,11 @@ void RowStack::placeRows()
     if (!isVisible() || width() == 0)
         return; // placed when shown and sized
     int y = 0;
-    for (QWidget* widget : shownWidgets()) {
-        const int height = heightAt(widget, width());
-        widget->setGeometry(0, y, width(), height);
-        y += height + m_spacing;
+    const QList<QWidget*> shown = shownWidgets(); // a copy: a row's resize may lead back here
+    for (QWidget* widget : shown) {
+        const QRect place(0, y, width(), heightAt(widget, width()));
+        if (widget->geometry() != place) // most rows stay where they are: a batch adds below them
+            widget->setGeometry(place);
+        y += place.height() + m_spacing;
     }
 }

@@ -57,8 +57,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The rows shown, top to bottom, then the empty state when shown.
-    QList<QWidget*> shownWidgets() const;
+    // The rows shown, top to bottom, then the empty state when shown; kept until the next relayout().
+    const QList<QWidget*>& shownWidgets() const;
     static int heightAt(const QWidget* widget, int width);
     void relayout();
     void placeRows();
@@ -74,6 +74,8 @@ private:
     std::optional<QSet<QString>> m_shown;
     QWidget* m_emptyState = nullptr;
     QTimer m_batches;
+    mutable QList<QWidget*> m_shownWidgets;
+    mutable bool m_shownValid = false;
     mutable int m_measuredWidth = -1; // of m_measuredHeight; -1: to measure
     mutable int m_measuredHeight = 0;
 };
