@@ -142,15 +142,10 @@ void DictionaryView::renderWordList()
 {
     if (m_model.words() != m_keyedWords)
         rekeyRows();
-    std::optional<QSet<QString>> shown;
-    if (const QString search = searchText(); !search.isEmpty()) {
-        const LocaleText::CaseInsensitiveSearch folded(search, m_with.locale);
-        shown.emplace();
-        for (const QString& key : std::as_const(m_keys))
-            if (folded.isFoundIn(m_wordOfKey.value(key)))
-                shown->insert(key);
-    }
-    m_list.show(m_keys, std::move(shown), m_model.words().size(), DictionaryViewModel::searchThreshold);
+    m_list.show(m_keys, m_model.words().size(), DictionaryViewModel::searchThreshold, m_with.locale,
+                [this](const QString& key, const LocaleText::CaseInsensitiveSearch& search) {
+                    return search.isFoundIn(m_wordOfKey.value(key));
+                });
 }
 
 void DictionaryView::rekeyRows()

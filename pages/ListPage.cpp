@@ -33,12 +33,19 @@ ListPage::ListPage(QWidget* page, const Look& look, QWidget* addControls, Qt::Al
     showEmptyText(look.emptyText);
 }
 
-void ListPage::show(const QStringList& keys, std::optional<QSet<QString>> shown, qsizetype total, int searchThreshold)
+void ListPage::show(const QStringList& keys, qsizetype total, int searchThreshold, const QLocale& locale,
+                    const Matches& matches)
 {
     m_header->setCount(total, m_look.countUnit);
     ListParts::showSearchField(m_search, total >= searchThreshold);
-    if (searchText().isEmpty())
-        shown.reset();
+    std::optional<QSet<QString>> shown;
+    if (const QString search = searchText(); !search.isEmpty()) {
+        const LocaleText::CaseInsensitiveSearch folded(search, locale);
+        shown.emplace();
+        for (const QString& key : keys)
+            if (matches(key, folded))
+                shown->insert(key);
+    }
     m_rows->setKeys(keys);
     m_rows->setShown(std::move(shown));
     showEmptyText(total == 0 ? m_look.emptyText : u"No matches"_s);

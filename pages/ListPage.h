@@ -1,12 +1,13 @@
 #pragma once
 
+#include "engine/LocaleText.h"
 #include "ui/RowCard.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <functional>
 
 class ListPageHeader;
 class QLineEdit;
@@ -35,9 +36,14 @@ public:
     // Fills `page`; `addControls` sits under the explanation at `alignment` (0: the full width).
     ListPage(QWidget* page, const Look& look, QWidget* addControls, Qt::Alignment alignment, RowCard::MakeRow makeRow);
 
-    // The rows of `keys` in order, those of `shown` only (all when not given); the badge counts `total`.
-    // The search field shows from `searchThreshold` entries; one that goes away takes its text along.
-    void show(const QStringList& keys, std::optional<QSet<QString>> shown, qsizetype total, int searchThreshold);
+    // Whether the row of a key holds the search.
+    using Matches = std::function<bool(const QString& key, const LocaleText::CaseInsensitiveSearch& search)>;
+
+    // The rows of `keys` in order, during a search (in `locale`) those that `matches`; the badge counts
+    // `total`. The search field shows from `searchThreshold` entries; one that goes away takes its text
+    // along.
+    void show(const QStringList& keys, qsizetype total, int searchThreshold, const QLocale& locale,
+              const Matches& matches);
     // What a new showing of the page starts with: empty search, the top of the page.
     void startFresh();
 

@@ -146,15 +146,10 @@ void SnippetsView::render()
 {
     if (m_model.snippets() != m_keyedSnippets)
         rekeyRows();
-    std::optional<QSet<QString>> shown;
-    if (const QString search = searchText(); !search.isEmpty()) {
-        const LocaleText::CaseInsensitiveSearch folded(search, m_with.locale);
-        shown.emplace();
-        for (const QString& key : std::as_const(m_keys))
-            if (SnippetsViewModel::matchesSearch(m_snippetOfKey.value(key), folded))
-                shown->insert(key);
-    }
-    m_list.show(m_keys, std::move(shown), m_model.snippets().size(), SnippetsViewModel::searchThreshold);
+    m_list.show(m_keys, m_model.snippets().size(), SnippetsViewModel::searchThreshold, m_with.locale,
+                [this](const QString& key, const LocaleText::CaseInsensitiveSearch& search) {
+                    return SnippetsViewModel::matchesSearch(m_snippetOfKey.value(key), search);
+                });
 }
 
 void SnippetsView::rekeyRows()
