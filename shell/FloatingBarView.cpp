@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 using State = RecordingManager::State;
@@ -245,6 +246,19 @@ void FloatingBarView::resizeEvent(QResizeEvent* event)
     m_meterRect = layout.meter.adjusted(-1, -6, 1, 6).toAlignedRect();
     m_stopRect = layout.stop.adjusted(-1, -1, 1, 1).toAlignedRect();
     updateVisibleRegion();
+}
+
+bool FloatingBarView::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const Target target = targetAt(help->pos());
+    if (target == Target::cancel || target == Target::stop)
+        QToolTip::showText(help->globalPos(), target == Target::cancel ? u"Cancel"_s : u"Stop"_s, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void FloatingBarView::mouseMoveEvent(QMouseEvent* event)

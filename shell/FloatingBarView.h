@@ -67,6 +67,8 @@ signals:
     void visibleRegionChanged(const QRegion& region);
 
 protected:
+    // Tooltips: what the cancel and stop buttons do ("Cancel", "Stop"), for the icons that say it alone.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

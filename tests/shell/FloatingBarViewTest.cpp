@@ -6,7 +6,10 @@
 #include "tests/support/FakeClock.h"
 #include "tests/support/Screenshot.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,18 @@ TEST_F(FloatingBarViewTest, cancelEndsTheRecording)
     spinOnce();
     EXPECT_EQ(rig.manager.state(), State::idle);
     EXPECT_TRUE(rig.recordingFiles().isEmpty());
+}
+
+TEST_F(FloatingBarViewTest, theCancelAndStopIconsSayWhatTheyDoInATooltip)
+{
+    becomeActive(State::recording);
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(bar.size());
+    for (const auto& [point, text] : {std::pair(layout.cancel.center().toPoint(), QString("Cancel")),
+                                      std::pair(layout.stop.center().toPoint(), QString("Stop"))}) {
+        QHelpEvent help(QEvent::ToolTip, point, bar.mapToGlobal(point));
+        QApplication::sendEvent(&bar, &help);
+        EXPECT_EQ(QToolTip::text(), text);
+    }
 }
 
 TEST_F(FloatingBarViewTest, transcribingShimmersLeftToRightAndIgnoresTheButtons)
