@@ -27,7 +27,8 @@ namespace {
 // The rounded, lightly filled box behind the editor's text fields.
 FieldBox* fieldBox(QWidget* field, int padding, QWidget* parent)
 {
-    return FieldBox::around(field, {faded(Palette::mutedFill(), 0.5), Palette::mutedFill(), 10, padding}, parent);
+    // Outlined so the field can be seen on the sheet: the muted outline alone stood out 1.07:1.
+    return FieldBox::around(field, {faded(Palette::mutedFill(), 0.5), Palette::controlBoundary(), 10, padding}, parent);
 }
 
 QVBoxLayout* group(QVBoxLayout* form, const QString& caption, QWidget* parent)

@@ -41,8 +41,9 @@ void addGroup(QVBoxLayout* sheet, const QString& caption, QWidget* field, int pa
     auto* layout = new QVBoxLayout();
     layout->setSpacing(6);
     layout->addWidget(PageParts::label(caption, Fonts::text(12, QFont::Medium), Palette::textSecondary(), parent));
-    layout->addWidget(FieldBox::around(field, {Palette::pageBackground(), Palette::mutedFill(), 10, padding}, parent),
-                      stretch);
+    // Outlined so the field can be seen on the sheet: the muted outline alone stood out 1.07:1.
+    const FieldBox::Look look{Palette::pageBackground(), Palette::controlBoundary(), 10, padding};
+    layout->addWidget(FieldBox::around(field, look, parent), stretch);
     sheet->addLayout(layout, stretch);
 }
 
