@@ -230,6 +230,12 @@ icu::UnicodeString withFirstUpper(const icu::UnicodeString& word)
 
 } // namespace
 
+struct LocalCleanup::Compiled
+{
+    std::once_flag once; // cleanings may run on several threads at once
+    std::unique_ptr<icu::RegexPattern> pattern; // null when the pattern did not compile
+};
+
 // The text being cleaned, with its case-folded form and the set of folded code-unit pairs it holds,
 // made only when a rule asks for them.
 class LocalCleanup::Text
@@ -330,27 +336,32 @@ LocalCleanup::Rule LocalCleanup::makeRule(const icu::UnicodeString& source, uint
                                           const icu::UnicodeString& replacement,
                                           const icu::UnicodeString& literal) const
 {
-    Rule rule{source, flags, replacement, icu::UnicodeString(literal).foldCase(), nullptr, false};
-    if (m_patterns == Patterns::compiledOnce) {
-        UParseError where{};
-        UErrorCode status = U_ZERO_ERROR;
-        std::shared_ptr<icu::RegexPattern> compiled(icu::RegexPattern::compile(source, flags, where, status));
-        rule.failed = U_FAILURE(status);
-        if (!rule.failed)
-            rule.compiled = std::move(compiled);
-    }
+    Rule rule{source, flags, replacement, icu::UnicodeString(literal).foldCase(), nullptr};
+    // Compiled when first needed: most rules never match a given dictation, and their words' absence
+    // skips them before any pattern runs, so many are never compiled at all.
+    if (m_patterns == Patterns::compiledOnce)
+        rule.compiled = std::make_shared<Compiled>();
     return rule;
 }
 
 // Null when the pattern does not compile: its step is then skipped.
 std::unique_ptr<icu::RegexMatcher> LocalCleanup::matcher(const Rule& rule, const icu::UnicodeString& text) const
 {
-    if (rule.failed)
-        return nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> made(rule.compiled
-                                                ? rule.compiled->matcher(text, status)
-                                                : new icu::RegexMatcher(rule.source, text, rule.flags, status));
+    if (!rule.compiled) {
+        auto made = std::make_unique<icu::RegexMatcher>(rule.source, text, rule.flags, status);
+        return U_SUCCESS(status) ? std::move(made) : nullptr;
+    }
+    std::call_once(rule.compiled->once, [&rule] {
+        UParseError where{};
+        UErrorCode compiling = U_ZERO_ERROR;
+        rule.compiled->pattern.reset(icu::RegexPattern::compile(rule.source, rule.flags, where, compiling));
+        if (U_FAILURE(compiling))
+            rule.compiled->pattern.reset();
+    });
+    if (!rule.compiled->pattern)
+        return nullptr;
+    std::unique_ptr<icu::RegexMatcher> made(rule.compiled->pattern->matcher(text, status));
     return U_SUCCESS(status) ? std::move(made) : nullptr;
 }
 

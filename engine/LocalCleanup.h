@@ -41,14 +41,14 @@ public:
     static QStringList fillersFor(const QStringList& languages, const std::optional<QString>& detectedLanguage);
 
 private:
+    struct Compiled; // a rule's pattern, compiled at the rule's first use
     struct Rule
     {
         icu::UnicodeString source;
         uint32_t flags = 0;
         icu::UnicodeString replacement; // a template: "$1" inserts group 1
         icu::UnicodeString literal; // case-folded text that every match contains; empty when unknown
-        std::shared_ptr<const icu::RegexPattern> compiled; // null when compiled per call or when it failed
-        bool failed = false;
+        std::shared_ptr<Compiled> compiled; // null when compiled per call; shared by the rule's copies
         bool wholeWords = false; // the literal stands between white space or the text's ends
     };
     class Text;
