@@ -35,13 +35,11 @@ public:
     // Placed below the rows, shown while no row is (the stack owns it).
     void setEmptyState(QWidget* emptyState);
 
-    const QStringList& keys() const { return m_keys; }
     // The row of `key` when it has been made.
     QWidget* row(const QString& key) const { return m_rows.value(key); }
     // The rows made so far, in order.
     QList<QWidget*> rows() const;
     bool isComplete() const { return m_made == m_keys.size(); }
-    bool showsAnyRow() const;
 
     // Keys for `contents` in order: each content itself, and a numbered one for a content listed again.
     static QStringList uniqueKeys(const QStringList& contents);
@@ -63,6 +61,7 @@ private:
     void relayout();
     void placeRows();
     bool isShown(const QString& key) const { return !m_shown || m_shown->contains(key); }
+    bool showsAnyRow() const;
     void makeRows(qsizetype upTo);
     void updateEmptyState();
 
