@@ -5,10 +5,12 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -45,6 +47,22 @@ bool sameResults(const LocalCleanup& shipped, const LocalCleanup& literal, const
     return same;
 }
 
+// The first dictation of a process compiles the rules it needs: the slowest first dictation of the
+// corpus, each on a fresh clean-up, in milliseconds.
+double slowestFirstDictationMs(const Settings& settings, const std::vector<Dictation>& corpus)
+{
+    double slowest = 0;
+    for (const Dictation& dictation : corpus) {
+        QElapsedTimer timer;
+        timer.start();
+        const LocalCleanup fresh(settings);
+        QString cleaned = process(fresh, dictation);
+        benchmark::DoNotOptimize(cleaned);
+        slowest = std::max(slowest, double(timer.nsecsElapsed()) / 1e6);
+    }
+    return slowest;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +78,7 @@ int main(int argc, char** argv)
     Defaults standard(QString::fromLatin1(Defaults::standardDomain), directory.path());
     Defaults hiToolbox(QString::fromLatin1(Defaults::hiToolboxDomain), directory.path());
     const Settings settings(standard, hiToolbox);
+    const double firstMs = slowestFirstDictationMs(settings, corpus);
     const LocalCleanup shipped(settings);
     const LocalCleanup literal(settings, LocalCleanup::Patterns::compiledPerCall);
     if (!sameResults(shipped, literal, corpus))
@@ -84,5 +103,7 @@ int main(int argc, char** argv)
         std::printf("literal median: %.1f us per dictation\n", *literalMedian);
     if (shippedMedian && literalMedian && *shippedMedian > 0)
         std::printf("ratio: %.1f\n", *literalMedian / *shippedMedian);
+    std::printf("first dictation, rules compiled as it needs them: slowest %.2f ms of the corpus (goal under 10 ms)\n",
+                firstMs);
     return 0;
 }
