@@ -6,6 +6,7 @@
 // - Live: the process's CPU per second on the real frame clock, which adds the event loop's wake-ups;
 //   beside it what a bare 16 ms timer costs on this machine, the floor of any 60 fps animation.
 // - Idle and not hovered: the animation clock's frames in 10 s (goal: none) and the CPU meanwhile.
+#include "bench/BenchDisplay.h"
 #include "engine/AudioLevelProvider.h"
 #include "shell/FloatingBarView.h"
 #include "tests/engine/RecordingManagerTestRig.h"
@@ -105,9 +106,7 @@ double bareTimerMsPerSecond(double seconds)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    qputenv("VUMO_CONFIG_DIR", QByteArray("/nonexistent/vumo-bench"));
-    qputenv("QT_LOGGING_RULES", QByteArray("qt.qpa.*=false"));
+    benchOffscreen();
     QApplication app(argc, argv);
     UiTheme::apply(app);
     FakeAudioInput input;

@@ -9,6 +9,7 @@
 //   Rows below the first screens are made on the following turns of the event loop; the time until
 //   the last row is there is printed beside, without a goal.
 #include "account/SyncManager.h"
+#include "bench/BenchDisplay.h"
 #include "bench/Figures.h"
 #include "engine/CustomMode.h"
 #include "engine/HistoryStore.h"
@@ -210,9 +211,7 @@ void openRow(const char* what, const Opening& figure, const char* goal)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    qputenv("VUMO_CONFIG_DIR", QByteArray("/nonexistent/vumo-bench"));
-    qputenv("QT_LOGGING_RULES", QByteArray("qt.qpa.*=false"));
+    benchOffscreen();
     QApplication app(argc, argv);
     UiTheme::apply(app);
 
