@@ -50,9 +50,27 @@ QStringList paragraphs(const QString& text, qsizetype limit)
     return found;
 }
 
+// Whether `text` starts with Latin letters wide enough to pass `limit` by a quarter, summed one by one
+// without shaping (kerning moves such text by a few per cent). False where shaping could join or
+// stack characters (other scripts, emoji, combining marks, line breaks), or the text ends first.
+bool plainlyWider(const QFontMetricsF& metrics, const QString& text, qreal limit)
+{
+    qreal sum = 0;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0x0300)
+            return false;
+        sum += metrics.horizontalAdvance(c);
+        if (sum >= 1.25 * limit)
+            return true;
+    }
+    return false;
+}
+
 // The advance of `paragraph`, measured only as far as it matters: up to widestUseful.
 qreal limitedAdvance(const QFontMetricsF& metrics, const QString& paragraph)
 {
+    if (plainlyWider(metrics, paragraph, widestUseful))
+        return widestUseful;
     const auto first = qsizetype(widestUseful / std::max<qreal>(1, metrics.averageCharWidth())) + 16;
     for (qsizetype length = first;; length *= 2) {
         const QString piece = prefix(paragraph, length);
@@ -170,6 +188,7 @@ void ClampedText::forgetLayout()
 {
     m_laidOut.clear();
     m_naturalWidth = -1;
+    m_firstAdvance = 0;
 }
 
 qreal ClampedText::lineHeight() const
@@ -183,6 +202,8 @@ int ClampedText::heightForWidth(int width) const
     width = std::min(width, maximumWidth());
     if (width >= naturalWidth() && m_naturalLines > 0)
         return naturalHeight(); // every paragraph on a line of its own, without laying one out
+    if (fillsEveryLine(width))
+        return int(std::ceil(m_maxLines * lineHeight() - m_lineSpacing));
     const qsizetype lines = std::max<qsizetype>(1, visibleLines(width).size());
     return int(std::ceil(lines * lineHeight() - m_lineSpacing));
 }
@@ -195,11 +216,27 @@ int ClampedText::naturalWidth() const
     qreal widest = 0;
     // Paragraphs below the last line shown do not widen it.
     const QStringList shown = paragraphs(m_text, m_maxLines);
-    for (const QString& paragraph : shown)
-        widest = std::max(widest, limitedAdvance(metrics, paragraph));
+    for (const QString& paragraph : shown) {
+        const qreal advance = limitedAdvance(metrics, paragraph);
+        if (&paragraph == &shown.first())
+            m_firstAdvance = advance;
+        widest = std::max(widest, advance);
+    }
     m_naturalWidth = int(std::ceil(widest)) + 1;
     m_naturalLines = widest < widestUseful ? int(shown.size()) : 0;
     return m_naturalWidth;
+}
+
+// Whether the first paragraph alone fills every line allowed at `width`, so that the height is known
+// without a layout (layouts ask at several widths, and a long text is shaped for each). A wrapped line
+// holds at most `width` of the paragraph's advance, and a break drops at most the space it falls on.
+bool ClampedText::fillsEveryLine(int width) const
+{
+    if (m_maxLines <= 0)
+        return false;
+    naturalWidth(); // measures the first paragraph as far as the widest useful
+    const qreal space = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char(' '));
+    return m_firstAdvance >= m_maxLines * (width + space);
 }
 
 int ClampedText::naturalHeight() const
@@ -217,6 +254,13 @@ QSize ClampedText::sizeHint() const
 {
     if (m_preferredWidth > 0 && m_preferredWidth < naturalWidth())
         return {m_preferredWidth, heightForWidth(m_preferredWidth)};
+    if (m_maxLines > 0 && m_naturalLines == 0) {
+        // Too long for its lines at any width: it would like the widest width at which it is known to
+        // fill them all, where a layout asking its height lays nothing out.
+        const qreal space = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char(' '));
+        const int filled = int(widestUseful / m_maxLines - space);
+        return {filled, naturalHeight()};
+    }
     return {naturalWidth(), naturalHeight()};
 }
 

@@ -40,6 +40,7 @@ protected:
 private:
     int naturalWidth() const;
     int naturalHeight() const;
+    bool fillsEveryLine(int width) const;
     qreal lineHeight() const;
     QStringList layOut(int width) const;
     // The lines of `text` at `width`; `cut`: the text goes on after it. Not `complete` when a line
@@ -57,4 +58,5 @@ private:
     mutable QList<std::pair<int, QStringList>> m_laidOut; // the lines at each width asked for lately
     mutable int m_naturalWidth = -1; // -1: not measured
     mutable int m_naturalLines = 0; // of the hint: one per paragraph shown; 0: wider than any layout
+    mutable qreal m_firstAdvance = 0; // of the first paragraph, measured up to the widest useful
 };

@@ -11,6 +11,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -19,6 +20,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -152,6 +155,35 @@ TEST(ClampedText, aClampedTextShowsTheLinesOfItsWholeTextAndLaysOutOnlyThose)
         EXPECT_EQ(lines.last().endsWith(QChar(0x2026)), cut);
         EXPECT_LE(clamped.sizeHint().width(), 1025); // measured only as wide as a layout could use
         EXPECT_EQ(clamped.heightForWidth(300), clamped.heightForWidth(300)); // from the kept lines
+    }
+}
+
+// Heights told without a layout (a long first paragraph fills every line at a narrow width) are the
+// heights a layout gives, at every width a row may have.
+TEST(ClampedText, itsHeightAtEveryWidthIsTheHeightOfTheLinesItShows)
+{
+    QString prose;
+    while (prose.size() < 10000)
+        prose += QStringLiteral("Hei, dette er en lang diktering som går over mange linjer. ");
+    const QString texts[] = {
+        prose,
+        QStringLiteral("😀👍🏽 ").repeated(400), // shaped together: never summed one by one
+        QStringLiteral("ikke lang nok til tre linjer"),
+        QStringLiteral("første avsnitt\n") + prose,
+        QString(5000, QLatin1Char('i')),
+    };
+    const QFont font = Fonts::text(13);
+    const qreal lineHeight = QFontMetricsF(font).height();
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        for (int width : {40, 120, 290, 337, 341, 600, 1024, 1500}) {
+            SCOPED_TRACE(width);
+            ClampedText told(text, font, Qt::black, 3);
+            told.sizeHint(); // as a layout asks: the hint first
+            const ClampedText laidOut(text, font, Qt::black, 3);
+            const auto lines = std::max<qsizetype>(1, laidOut.visibleLines(width).size());
+            EXPECT_EQ(told.heightForWidth(width), int(std::ceil(lines * lineHeight)));
+        }
     }
 }
 
