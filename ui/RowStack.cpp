@@ -1,6 +1,8 @@
 #include "ui/RowStack.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QLayout>
 
 #include <algorithm>
 
@@ -14,6 +16,15 @@ RowStack::RowStack(int spacing, MakeRow makeRow, QWidget* parent)
     setSizePolicy(policy);
     m_batches.setInterval(0);
     connect(&m_batches, &QTimer::timeout, this, [this] { makeRows(m_made + rowsPerBatch); });
+    m_focusChanges = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if ((old && isAncestorOf(old)) || (now && isAncestorOf(now)))
+            placeRows(); // the row holding the focus stays shown, with its neighbours
+    });
+}
+
+RowStack::~RowStack()
+{
+    disconnect(m_focusChanges); // the rows deleted after this may move the focus
 }
 
 void RowStack::setKeys(const QStringList& keys)
@@ -26,6 +37,7 @@ void RowStack::setKeys(const QStringList& keys)
     }
     for (QWidget* gone : std::as_const(m_rows)) {
         gone->hide();
+        m_heights.remove(gone);
         gone->deleteLater(); // the click that asked for the change may come from inside it
     }
     m_rows = std::move(kept);
@@ -42,10 +54,12 @@ void RowStack::makeRows(qsizetype upTo)
         QWidget* row = m_rows.value(key);
         if (!row) {
             row = m_makeRow(key, this);
+            row->hide(); // until placed near the screen
+            row->installEventFilter(this);
+            if (QLayout* layout = row->layout())
+                layout->activate(); // so that a change of its size is posted to it, and heard
             m_rows.insert(key, row);
         }
-        if (row->isHidden() == isShown(key))
-            row->setVisible(isShown(key));
     }
     m_made = upTo;
     relayout();
@@ -59,12 +73,6 @@ void RowStack::makeRows(qsizetype upTo)
 void RowStack::setShown(std::optional<QSet<QString>> shown)
 {
     m_shown = std::move(shown);
-    for (qsizetype i = 0; i < m_made; ++i) {
-        QWidget* row = m_rows.value(m_keys.at(i));
-        const bool visible = isShown(m_keys.at(i));
-        if (row->isHidden() == visible)
-            row->setVisible(visible);
-    }
     updateEmptyState();
     relayout();
 }
@@ -117,9 +125,8 @@ const QList<QWidget*>& RowStack::shownWidgets() const
         return m_shownWidgets;
     m_shownWidgets.clear();
     for (qsizetype i = 0; i < m_made; ++i) {
-        QWidget* row = m_rows.value(m_keys.at(i));
-        if (!row->isHidden())
-            m_shownWidgets.append(row);
+        if (isShown(m_keys.at(i)))
+            m_shownWidgets.append(m_rows.value(m_keys.at(i)));
     }
     if (m_emptyState && !m_emptyState->isHidden())
         m_shownWidgets.append(m_emptyState);
@@ -127,9 +134,22 @@ const QList<QWidget*>& RowStack::shownWidgets() const
     return m_shownWidgets;
 }
 
-int RowStack::heightAt(const QWidget* widget, int width)
+int RowStack::heightAt(const QWidget* widget, int width) const
 {
-    return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    if (widget == m_emptyState)
+        return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    auto known = m_heights.find(widget);
+    if (known == m_heights.end())
+        known = m_heights.insert(widget, {{-1, -1}, {0, 0}, 0});
+    Measured& measured = *known;
+    for (int i : {0, 1})
+        if (measured.width[i] == width)
+            return measured.height[i];
+    measured.last = 1 - measured.last;
+    measured.width[measured.last] = width;
+    measured.height[measured.last] =
+        widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    return measured.height[measured.last];
 }
 
 int RowStack::heightForWidth(int width) const
@@ -165,6 +185,15 @@ QSize RowStack::minimumSizeHint() const
     return {width, 0};
 }
 
+bool RowStack::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::LayoutRequest)
+        m_heights.remove(static_cast<QWidget*>(watched)); // a row's size changed
+    else if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_watched.contains(watched))
+        placeRows(); // scrolled, or the view resized
+    return QWidget::eventFilter(watched, event);
+}
+
 bool RowStack::event(QEvent* event)
 {
     // A row's size changed: without a layout of its own, the stack hears it as a layout request.
@@ -182,6 +211,7 @@ void RowStack::resizeEvent(QResizeEvent* event)
 void RowStack::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    watchAncestors();
     relayout(); // rows changed size unheard while hidden
 }
 
@@ -194,16 +224,66 @@ void RowStack::relayout()
     update();
 }
 
+void RowStack::watchAncestors()
+{
+    for (QWidget* ancestor = parentWidget(); ancestor && !m_watched.contains(ancestor); ancestor = ancestor->parentWidget()) {
+        ancestor->installEventFilter(this);
+        m_watched.append(ancestor);
+        if (ancestor->isWindow())
+            break;
+    }
+}
+
+QRect RowStack::onScreen() const
+{
+    QRect area = rect();
+    QPoint offset;
+    for (const QWidget* widget = this; !widget->isWindow() && widget->parentWidget(); widget = widget->parentWidget()) {
+        offset += widget->pos();
+        area &= widget->parentWidget()->rect().translated(-offset);
+    }
+    return area;
+}
+
+qsizetype RowStack::focusIndex(const QList<QWidget*>& shown) const
+{
+    QWidget* focus = window()->focusWidget();
+    if (!focus || !isAncestorOf(focus))
+        return -1;
+    while (focus->parentWidget() != this)
+        focus = focus->parentWidget();
+    return shown.indexOf(focus);
+}
+
 void RowStack::placeRows()
 {
     if (!isVisible() || width() == 0)
         return; // placed when shown and sized
-    int y = 0;
     const QList<QWidget*> shown = shownWidgets(); // a copy: a row's resize may lead back here
-    for (QWidget* widget : shown) {
+    // A long list shows only its rows near the screen; a screen above and below is shown too, so that a
+    // scroll step finds rows there.
+    const bool all = shown.size() <= rowsAtOnce;
+    const QRect screen = onScreen();
+    const int top = screen.top() - screen.height();
+    const int bottom = screen.bottom() + screen.height();
+    const qsizetype focus = focusIndex(shown);
+    int y = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        QWidget* widget = shown.at(i);
         const QRect place(0, y, width(), heightAt(widget, width()));
         if (widget->geometry() != place) // most rows stay where they are: a batch adds below them
             widget->setGeometry(place);
         y += place.height() + m_spacing;
+        if (widget == m_emptyState)
+            continue;
+        const bool near = !screen.isEmpty() && place.bottom() >= top && place.top() <= bottom;
+        const bool wanted = all || near || (focus >= 0 && std::abs(i - focus) <= 1);
+        if (widget->isHidden() == wanted)
+            widget->setVisible(wanted);
+    }
+    for (qsizetype i = 0; i < m_made; ++i) {
+        QWidget* row = m_rows.value(m_keys.at(i));
+        if (!isShown(m_keys.at(i)) && !row->isHidden())
+            row->hide();
     }
 }

@@ -15,7 +15,9 @@
 // A long list makes its first rows at once and the rest a batch per turn of the event loop, so a page
 // opens without waiting for rows below the first screens. It places its rows itself, full width, each
 // at its height for that width: a box layout would be laid out anew for every row shown. Its height
-// follows its width. Main thread.
+// follows its width. Of a list longer than `rowsAtOnce`, only the rows near the part of the stack on
+// screen (and the one holding the focus, with its neighbours for Tab) are shown widgets: a search or a
+// scroll then shows and hides a few screens of rows, not every row of the list. Main thread.
 class RowStack : public QWidget
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     static constexpr int rowsPerBatch = 200;
 
     RowStack(int spacing, MakeRow makeRow, QWidget* parent = nullptr);
+    ~RowStack() override;
 
     // Keys are unique; rows follow their order.
     void setKeys(const QStringList& keys);
@@ -51,13 +54,17 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     // The rows shown, top to bottom, then the empty state when shown; kept until the next relayout().
     const QList<QWidget*>& shownWidgets() const;
-    static int heightAt(const QWidget* widget, int width);
+    int heightAt(const QWidget* widget, int width) const;
+    QRect onScreen() const;
+    qsizetype focusIndex(const QList<QWidget*>& shown) const;
+    void watchAncestors();
     void relayout();
     void placeRows();
     bool isShown(const QString& key) const { return !m_shown || m_shown->contains(key); }
@@ -77,4 +84,13 @@ private:
     mutable bool m_shownValid = false;
     mutable int m_measuredWidth = -1; // of m_measuredHeight; -1: to measure
     mutable int m_measuredHeight = 0;
+    struct Measured // at the last two widths asked for: the stack's own and its size hint's
+    {
+        int width[2];
+        int height[2];
+        int last;
+    };
+    mutable QHash<const QWidget*, Measured> m_heights; // a row's own layout request drops its entry
+    QMetaObject::Connection m_focusChanges;
+    QList<QObject*> m_watched; // ancestors whose moves scroll the stack
 };

@@ -368,5 +368,10 @@ TEST_F(DictionaryViewTest, largeListsOpenWithTheirFirstRowsAndFillInOnTheFollowi
     for (QWidget* row : page->rows().rows())
         made.append(row->property("word").toString());
     EXPECT_EQ(made, many);
-    EXPECT_EQ(shownTexts(*page).count("ord2999"), 2); // the row and the learned word's chip
+    // Only the rows near the screen are shown widgets; the last shows once scrolled to.
+    EXPECT_EQ(shownTexts(*page).count("ord2999"), 1); // the learned word's chip
+    page->findChild<QScrollArea*>()->ensureWidgetVisible(page->rows().rows().last());
+    settle();
+    EXPECT_EQ(shownTexts(*page).count("ord2999"), 2); // and the row
+    EXPECT_FALSE(page->rows().rows().first()->isVisible());
 }
