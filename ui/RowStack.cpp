@@ -140,12 +140,12 @@ int RowStack::heightAt(const QWidget* widget, int width) const
         return widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
     auto known = m_heights.find(widget);
     if (known == m_heights.end())
-        known = m_heights.insert(widget, {{-1, -1}, {0, 0}, 0});
+        known = m_heights.insert(widget, {{-1, -1, -1, -1}, {}, 0});
     Measured& measured = *known;
-    for (int i : {0, 1})
+    for (int i = 0; i < widthsKept; ++i)
         if (measured.width[i] == width)
             return measured.height[i];
-    measured.last = 1 - measured.last;
+    measured.last = (measured.last + 1) % widthsKept;
     measured.width[measured.last] = width;
     measured.height[measured.last] =
         widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();

@@ -84,10 +84,11 @@ private:
     mutable bool m_shownValid = false;
     mutable int m_measuredWidth = -1; // of m_measuredHeight; -1: to measure
     mutable int m_measuredHeight = 0;
-    struct Measured // at the last two widths asked for: the stack's own and its size hint's
+    static constexpr int widthsKept = 4; // a layout asks at the stack's width, its size hint's and its minimum's
+    struct Measured // at the last widths asked for
     {
-        int width[2];
-        int height[2];
+        int width[widthsKept];
+        int height[widthsKept];
         int last;
     };
     mutable QHash<const QWidget*, Measured> m_heights; // a row's own layout request drops its entry
