@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -234,4 +235,55 @@ TEST(RowStack, keepsTheRowOfEachKeyMakesLongListsInBatchesAndShowsOnlyWhatItIsTo
     stack->setShown(QSet<QString>{});
     EXPECT_TRUE(empty->isVisibleTo(stack));
     EXPECT_EQ(made, 1001);
+}
+
+TEST(RowStack, aLongListShowsTheRowsNearTheScreenAndTheFocusedOneWithItsNeighbours)
+{
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    auto* stack = new RowStack(0, [](const QString& key, QWidget* parent) { return new QPushButton(key, parent); });
+    scroll.setWidget(stack);
+    scroll.resize(300, 400);
+    scroll.show();
+    scroll.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&scroll));
+    QStringList keys;
+    for (int i = 0; i < 1000; ++i)
+        keys.append(QString::number(i));
+    stack->setKeys(keys);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stack->isComplete(); }, 10000));
+    QCoreApplication::processEvents();
+    const auto shownCount = [&] {
+        const QList<QWidget*> rows = stack->rows();
+        return std::count_if(rows.cbegin(), rows.cend(), [](const QWidget* row) { return row->isVisible(); });
+    };
+    EXPECT_LT(shownCount(), 200);
+    EXPECT_TRUE(stack->row("0")->isVisible());
+    EXPECT_FALSE(stack->row("999")->isVisible());
+    const int rowHeight = stack->row("0")->height();
+
+    // Tab walks the rows, past the screens first shown.
+    stack->row("0")->setFocus();
+    for (int i = 1; i < 120; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), stack->row(QString::number(i))) << i;
+    }
+
+    // Scrolled to the end, the focused row keeps the focus; the rows there show.
+    scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stack->row("119")->hasFocus());
+    EXPECT_TRUE(stack->row("999")->isVisible());
+    EXPECT_FALSE(stack->row("0")->isVisible());
+    EXPECT_LT(shownCount(), 200);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), stack->row("120"));
+
+    // A search: the rows found are placed in order, the focus stays.
+    stack->setShown(QSet<QString>{QStringLiteral("5"), QStringLiteral("120"), QStringLiteral("700")});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(stack->row("120")->hasFocus());
+    EXPECT_EQ(stack->row("700")->y(), 2 * rowHeight);
+    EXPECT_TRUE(stack->row("5")->isVisible());
+    EXPECT_FALSE(stack->row("6")->isVisible());
 }
