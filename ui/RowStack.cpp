@@ -5,6 +5,7 @@
 #include <QLayout>
 
 #include <algorithm>
+#include <cstdlib>
 
 RowStack::RowStack(int spacing, MakeRow makeRow, QWidget* parent)
     : QWidget(parent)

@@ -59,10 +59,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The rows shown, top to bottom, then the empty state when shown; kept until the next relayout().
+    // The rows a search shows, top to bottom (placed, though only those near the screen are shown
+    // widgets), then the empty state when shown; kept until the next relayout().
     const QList<QWidget*>& shownWidgets() const;
     int heightAt(const QWidget* widget, int width) const;
-    QRect onScreen() const;
+    QRect onScreen() const; // the part of the stack inside its ancestors
+    // Of the row in `shown` that holds the window's focus; -1: none does.
     qsizetype focusIndex(const QList<QWidget*>& shown) const;
     void watchAncestors();
     void relayout();
