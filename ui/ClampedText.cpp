@@ -235,8 +235,10 @@ bool ClampedText::fillsEveryLine(int width) const
     if (m_maxLines <= 0)
         return false;
     naturalWidth(); // measures the first paragraph as far as the widest useful
-    const qreal space = QFontMetricsF(m_font).horizontalAdvance(QLatin1Char(' '));
-    return m_firstAdvance >= m_maxLines * (width + space);
+    const QFontMetricsF metrics(m_font);
+    const qreal needed = m_maxLines * (width + metrics.horizontalAdvance(QLatin1Char(' ')));
+    // Wider rows: plain Latin text is summed as far as they need, without shaping.
+    return m_firstAdvance >= needed || plainlyWider(metrics, paragraphs(m_text, 1).first(), needed);
 }
 
 int ClampedText::naturalHeight() const
