@@ -35,7 +35,10 @@ GuidanceDialog::GuidanceDialog(const SystemSettings::Guidance& guidance, QWidget
         layout->addWidget(command);
     }
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // A button of our own: the standard Close button takes the icon theme's symbol, and drawing it
+    // loads every image format plugin.
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
     if (!guidance.command.isEmpty()) {
         m_copyButton = buttons->addButton(QStringLiteral("Copy Command"), QDialogButtonBox::ActionRole);

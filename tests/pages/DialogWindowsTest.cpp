@@ -6,8 +6,11 @@
 #include "ui/Alert.h"
 #include "ui/GuidanceDialog.h"
 
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -54,4 +57,21 @@ TEST(DialogWindows, everyDialogIsACloseOnlyWindowOfItsOwner)
         SnippetEditorSheet sheet(std::nullopt, {}, [](const QString&, const QString&) { }, &owner);
         expectCloseOnlyDialogOf(sheet, owner);
     }
+}
+
+TEST(DialogWindows, theGuidanceCloseButtonClosesAndDeletesIt)
+{
+    QWidget owner;
+    QPointer<GuidanceDialog> dialog
+        = GuidanceDialog::showGuidance(SystemSettings::Guidance{QStringLiteral("Do this."), QStringLiteral("do this")}, &owner);
+    ASSERT_TRUE(dialog->isVisible());
+    QPushButton* close = nullptr;
+    for (QAbstractButton* button : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+        if (button->text() == QStringLiteral("Close"))
+            close = qobject_cast<QPushButton*>(button);
+    }
+    ASSERT_NE(close, nullptr);
+    close->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
 }
