@@ -159,8 +159,8 @@ std::optional<CpuFigures> measureInputAlone(const PulseOptions& options, int sec
     return figures;
 }
 
-// The whole recorder, its levels delivered to the main thread, from start to stop; nullopt when it did
-// not start.
+// The whole recorder, its levels collected on the main thread at the level meter's 0.05 s tick, from
+// start to stop; nullopt when it did not start.
 std::optional<CpuFigures> measureRecorder(const PulseOptions& options, int seconds)
 {
     QTemporaryDir dir;
@@ -168,6 +168,9 @@ std::optional<CpuFigures> measureRecorder(const PulseOptions& options, int secon
     AudioRecorder recorder(input, dir.path());
     int levels = 0;
     recorder.onAudioLevel = [&](float) { ++levels; };
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { recorder.deliverLevels(); });
+    tick.start(AudioRecorder::levelIntervalMs);
     CpuFigures figures;
     double cpu = processCpuMs();
     if (!recorder.startRecording().ok())

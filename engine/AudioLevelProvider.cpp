@@ -61,6 +61,7 @@ void AudioLevelProvider::startMonitoring()
 void AudioLevelProvider::stopMonitoring()
 {
     m_recorder.onAudioLevel = nullptr;
+    m_recorder.deliverLevels(); // drops the levels not taken yet
     m_updateTimer.stop();
     setCurrentLevel(0);
     m_fallFrom = m_dotLevels;
@@ -77,6 +78,8 @@ void AudioLevelProvider::ingestLevel(float level)
 
 void AudioLevelProvider::updateDots()
 {
+    // The levels measured since the last tick come first, in the order they were measured.
+    m_recorder.deliverLevels();
     m_levelHistory.append(m_currentLevel);
     if (m_levelHistory.size() > dotCount)
         m_levelHistory.remove(0, m_levelHistory.size() - dotCount);

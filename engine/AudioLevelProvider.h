@@ -32,7 +32,7 @@ public:
 
     void startMonitoring();
     void stopMonitoring();
-    void updateDots(); // the 0.05 s tick
+    void updateDots(); // the 0.05 s tick; the recorder's levels since the last one are ingested first
     void ingestLevel(float level);
 
     // The row drawn for a history (oldest first): smoothed, then weighted towards index 5.

@@ -136,7 +136,12 @@ std::optional<QString> AudioRecorder::stopRecording()
     closeCapture();
     m_isRecording = false;
     onAudioLevel = nullptr;
-    ++m_generation; // levels still queued belong to this recording
+    ++m_generation; // an end notice still queued belongs to this recording
+    {
+        // The input has stopped: no level comes after these, which belong to this recording.
+        std::lock_guard held(m_levelsMutex);
+        m_levels.clear();
+    }
     if (m_recordingURL) {
         const QFileInfo info(*m_recordingURL);
         const qint64 size = info.exists() ? info.size() : 0;
@@ -190,25 +195,34 @@ void AudioRecorder::handleBuffer(const float* samples, qsizetype frames)
 
 void AudioRecorder::measureLevel(const float* samples, qsizetype frames)
 {
-    // Posting costs a wake-up of the main thread; the meter looks at the newest level only 20 times
-    // a second, so the buffers of each 0.05 s share one level, measured over all of them.
+    // The meter looks at the newest level only 20 times a second, so the buffers of each 0.05 s share
+    // one level, measured over all of them.
     m_levelSum += firstChannelSquares(samples, frames, m_format.channels);
     m_levelFrames += frames;
     if (m_levelFrames < m_levelWindowFrames)
         return;
-    postLevel(levelOf(m_levelSum, m_levelFrames));
+    keepLevel(levelOf(m_levelSum, m_levelFrames));
     m_levelSum = 0;
     m_levelFrames = 0;
 }
 
-void AudioRecorder::postLevel(float value)
+void AudioRecorder::keepLevel(float level)
 {
-    const quint64 generation = m_generation;
-    QMetaObject::invokeMethod(
-        this,
-        [this, value, generation] {
-            if (generation == m_generation && onAudioLevel)
-                onAudioLevel(value);
-        },
-        Qt::QueuedConnection);
+    // Kept, not posted: a post would wake the main thread for each level, and the meter's own tick
+    // comes by 20 times a second anyway.
+    std::lock_guard held(m_levelsMutex);
+    m_levels.push_back(level);
+}
+
+void AudioRecorder::deliverLevels()
+{
+    {
+        std::lock_guard held(m_levelsMutex);
+        m_levelsTaken.swap(m_levels); // both keep their room: no allocation per level
+    }
+    for (const float level : m_levelsTaken) {
+        if (onAudioLevel)
+            onAudioLevel(level);
+    }
+    m_levelsTaken.clear();
 }

@@ -10,12 +10,14 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 // Records the microphone into a new 16 kHz mono 16-bit WAV file while a dictation runs, and reports
 // its loudness, one level per 0.05 s of input (the level meter's tick: more would never be shown).
 // start, stop and delete run on the main thread; conversion, the file writes and the level run on the
-// input's capture thread, which only posts levels to the main thread.
+// input's capture thread, which keeps the levels for the main thread to collect.
 class AudioRecorder : public QObject
 {
     Q_OBJECT
@@ -52,8 +54,11 @@ public:
     std::optional<QString> recordingURL() const { return m_recordingURL; }
 
     // The level of each 0.05 s of input (of the buffers that make it up, at least that long), on the
-    // main thread; set and cleared by the level meter, cleared by stop.
+    // main thread, called by deliverLevels(); set and cleared by the level meter, cleared by stop.
     std::function<void(float)> onAudioLevel;
+    // Hands the levels measured since the last call to onAudioLevel, oldest first; dropped when it is
+    // not set. The level meter calls it at each of its ticks, so that no level wakes the main thread.
+    void deliverLevels();
 
 signals:
     // The capture ended by itself (the microphone or the audio server went away): the file is complete
@@ -63,7 +68,7 @@ signals:
 private:
     void handleBuffer(const float* samples, qsizetype frames);
     void measureLevel(const float* samples, qsizetype frames);
-    void postLevel(float level);
+    void keepLevel(float level);
     void closeCapture();
 
     AudioInput& m_input;
@@ -74,7 +79,10 @@ private:
     float m_levelSum = 0; // the same: squares of the first channel since the last level
     qsizetype m_levelFrames = 0;
     qsizetype m_levelWindowFrames = 1;
+    std::mutex m_levelsMutex; // guards m_levels, filled by the capture thread
+    std::vector<float> m_levels;
+    std::vector<float> m_levelsTaken; // main thread: those being delivered
     std::optional<QString> m_recordingURL;
     bool m_isRecording = false;
-    quint64 m_generation = 0; // levels and end notices of an earlier recording are dropped
+    quint64 m_generation = 0; // end notices of an earlier recording are dropped
 };

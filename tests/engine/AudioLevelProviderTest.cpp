@@ -124,15 +124,46 @@ TEST(AudioLevelProvider, monitoringReceivesTheRecordersLevelsAndStopDisconnectsT
 
     std::vector<float> loud(4096 * 2, 0.3f);
     meter.input.feed(loud); // level 1
-    QCoreApplication::processEvents();
+    provider.updateDots();
     EXPECT_DOUBLE_EQ(provider.currentLevel(), 0.8);
 
-    meter.input.feed(loud); // queued, then dropped by the stop
+    meter.input.feed(loud); // kept, then dropped by the stop
     provider.stopMonitoring();
     EXPECT_FALSE(meter.recorder.onAudioLevel);
     EXPECT_EQ(provider.currentLevel(), 0.0);
-    QCoreApplication::processEvents();
+    provider.startMonitoring();
+    provider.updateDots();
     EXPECT_EQ(provider.currentLevel(), 0.0);
+}
+
+// The recorder keeps its levels for the meter's tick instead of waking the main thread for each: the
+// tick takes all of them, in order, so the peak and the shown level are those of one level at a time.
+TEST(AudioLevelProvider, aTickIngestsEveryLevelMeasuredSinceTheLastOneInOrder)
+{
+    Meter meter;
+    AudioLevelProvider& provider = meter.provider;
+    ASSERT_TRUE(meter.recorder.startRecording().ok());
+    provider.startMonitoring();
+
+    // 0.05 s of 48 kHz stereo each: levels 1, 0.5 and 0.25 (RMS 0.15, 0.075, 0.0375).
+    for (const float value : {0.15f, 0.075f, 0.0375f})
+        meter.input.feed(std::vector<float>(2400 * 2, value));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(provider.currentLevel(), 0.0) << "no level reaches the main thread before the tick";
+
+    QSignalSpy shown(&provider, &AudioLevelProvider::currentLevelChanged);
+    provider.updateDots();
+    ASSERT_EQ(shown.count(), 3);
+    EXPECT_DOUBLE_EQ(shown[0][0].toDouble(), 0.8);
+    EXPECT_NEAR(shown[1][0].toDouble(), 0.5 / 0.995 * 0.8, 1e-6);
+    const double last = 0.25 / (0.995 * 0.995) * 0.8;
+    EXPECT_NEAR(shown[2][0].toDouble(), last, 1e-6);
+    expectRow(provider.dotLevels(), {0, 0, 0, 0, 0, 0, 0, 0, 0.19 * last, 0.68 * last});
+
+    // The next tick finds none new: the row moves on with the same level.
+    provider.updateDots();
+    EXPECT_EQ(shown.count(), 3);
+    expectRow(provider.dotLevels(), {0, 0, 0, 0, 0, 0, 0, 0.21 * last, 0.57 * last, 0.68 * last});
 }
 
 TEST(AudioLevelProvider, stopLetsTheDotsFallToZeroOverAnEaseOutOf300Ms)

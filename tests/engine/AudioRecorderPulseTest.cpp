@@ -30,8 +30,9 @@ TEST(AudioRecorderOnPulse, recordsTheSpeechAs16kHzMonoAsLongAsTheRecording)
     ASSERT_TRUE(started.ok()) << started.error().description.toStdString();
     QElapsedTimer recording;
     recording.start();
-    QTest::qWait(1500); // the recording's length; the event loop delivers levels meanwhile
+    QTest::qWait(1500); // the recording's length
     const double seconds = double(recording.nsecsElapsed()) / 1e9;
+    recorder.deliverLevels();
     ASSERT_EQ(recorder.stopRecording(), started.value());
 
     const WavContents wav = readWav(started.value());

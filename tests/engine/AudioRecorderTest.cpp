@@ -184,7 +184,7 @@ TEST(AudioRecorder, aFileThatCannotBeCreatedFailsTheStartAndKeepsTheLocation)
     EXPECT_FALSE(input.isCapturing());
 }
 
-TEST(AudioRecorder, levelsReachTheCallbackOnTheNextTurnOfTheLoopUntilItIsCleared)
+TEST(AudioRecorder, levelsReachTheCallbackWhenTheMainThreadCollectsThemUntilItIsCleared)
 {
     TempDir dir;
     FakeAudioInput input;
@@ -194,31 +194,35 @@ TEST(AudioRecorder, levelsReachTheCallbackOnTheNextTurnOfTheLoopUntilItIsCleared
     ASSERT_TRUE(recorder.startRecording().ok());
 
     input.feed(buffer(2, 4096, 0.075f, 0.9f));
-    EXPECT_TRUE(levels.isEmpty()); // posted, not called from the capture thread
     spinOnce();
+    EXPECT_TRUE(levels.isEmpty()); // kept, neither called from the capture thread nor posted
+    recorder.deliverLevels();
     ASSERT_EQ(levels.size(), 1);
     EXPECT_NEAR(levels[0], 0.5f, 1e-4);
+    recorder.deliverLevels();
+    EXPECT_EQ(levels.size(), 1) << "each level is delivered once";
 
-    // A level queued before the callback was cleared is dropped.
+    // A level kept before the callback was cleared is dropped.
     input.feed(buffer(2, 4096, 0.15f));
     recorder.onAudioLevel = nullptr;
-    spinOnce();
+    recorder.deliverLevels();
+    recorder.onAudioLevel = [&](float level) { levels.append(level); };
+    recorder.deliverLevels();
     EXPECT_EQ(levels.size(), 1);
 
     // A buffer too short to give one 16 kHz frame is skipped altogether, level included: counted, it
     // would fill one 0.05 s level with the next buffer.
-    recorder.onAudioLevel = [&](float level) { levels.append(level); };
     input.feed(buffer(2, 2, 0.15f));
     input.feed(buffer(2, 2400 - 2, 0.15f));
-    spinOnce();
+    recorder.deliverLevels();
     EXPECT_EQ(levels.size(), 1);
 
-    // Stop clears the callback; levels still queued from the capture are dropped.
+    // Stop clears the callback; levels still kept from the capture are dropped.
     input.feed(buffer(2, 4096, 0.15f));
     recorder.stopRecording();
     EXPECT_FALSE(recorder.onAudioLevel);
     recorder.onAudioLevel = [&](float level) { levels.append(level); };
-    spinOnce();
+    recorder.deliverLevels();
     EXPECT_EQ(levels.size(), 1);
 }
 
@@ -254,17 +258,17 @@ TEST(AudioRecorder, oneLevelPerFiftyMillisecondsOfInputMeasuredOverAllOfIt)
     // 10 ms buffers, as a server may send them: five make one level, half of them at RMS 0.15.
     for (int i = 0; i < 4; ++i)
         input.feed(buffer(2, 480, i % 2 ? 0.15f : 0.0f));
-    spinOnce();
+    recorder.deliverLevels();
     EXPECT_TRUE(levels.isEmpty());
     input.feed(buffer(2, 480, 0.15f));
-    spinOnce();
+    recorder.deliverLevels();
     ASSERT_EQ(levels.size(), 1);
     EXPECT_NEAR(levels[0], std::sqrt(3.0f / 5.0f), 1e-4);
 
     // One second of 10 ms buffers gives 20 levels, not 100.
     for (int i = 0; i < 100; ++i)
         input.feed(buffer(2, 480, 0.075f));
-    spinOnce();
+    recorder.deliverLevels();
     ASSERT_EQ(levels.size(), 21);
     EXPECT_NEAR(levels.last(), 0.5f, 1e-4);
     recorder.stopRecording();
