@@ -189,7 +189,7 @@ void AudioRecorder::handleBuffer(const float* samples, qsizetype frames)
         return;
     const std::span<const float> converted = m_converter->convert(samples, frames);
     if (!converted.empty())
-        m_file->write(converted.data(), qsizetype(converted.size())); // a failed write loses one buffer only
+        m_file->write(converted.data(), qsizetype(converted.size())); // a failed write loses one block only
     measureLevel(samples, frames);
 }
 

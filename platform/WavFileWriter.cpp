@@ -4,13 +4,30 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
 struct WavFileWriter::File
 {
     SNDFILE* sndfile = nullptr;
-    ~File() { sf_close(sndfile); }
+    std::vector<float> gathered;
+    bool started = false; // the first frames have been written
+
+    bool writeGathered()
+    {
+        const auto frames = sf_count_t(gathered.size());
+        const bool whole = sf_writef_float(sndfile, gathered.data(), frames) == frames;
+        gathered.clear();
+        started = true;
+        return whole;
+    }
+    ~File()
+    {
+        if (!gathered.empty())
+            writeGathered();
+        sf_close(sndfile);
+    }
 };
 
 std::unique_ptr<WavFileWriter> WavFileWriter::create(const QString& path, QString* error)
@@ -41,6 +58,7 @@ std::unique_ptr<WavFileWriter> WavFileWriter::create(const QString& path, QStrin
     sf_command(sndfile, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     auto file = std::make_unique<File>();
     file->sndfile = sndfile;
+    file->gathered.reserve(size_t(2 * blockFrames));
     return std::unique_ptr<WavFileWriter>(new WavFileWriter(std::move(file)));
 }
 
@@ -52,5 +70,10 @@ WavFileWriter::~WavFileWriter() = default;
 
 bool WavFileWriter::write(const float* mono, qsizetype frames)
 {
-    return sf_writef_float(m_file->sndfile, mono, sf_count_t(frames)) == sf_count_t(frames);
+    // Each write is a system call, and the microphone's buffers are 20 ms. The first frames go out at
+    // once, so the file is shown to fill (and its writing path to work) from the start of a recording.
+    m_file->gathered.insert(m_file->gathered.end(), mono, mono + frames);
+    if (m_file->started && qsizetype(m_file->gathered.size()) < blockFrames)
+        return true;
+    return m_file->writeGathered();
 }
