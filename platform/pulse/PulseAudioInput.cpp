@@ -117,8 +117,8 @@ void PulseAudioInput::streamReadable(pa_stream*, size_t, void* self)
 
 void PulseAudioInput::readLocked()
 {
-    const size_t frameBytes = pa_frame_size(pa_stream_get_sample_spec(m_stream));
     // Peeking until the queue is empty: every call into libpulse costs a system call of its own.
+    const size_t frameBytes = size_t(m_channels) * sizeof(float);
     while (m_capturing) {
         const void* data = nullptr;
         size_t bytes = 0;
