@@ -240,15 +240,28 @@ private:
     std::vector<int32_t> m_buffer;
 };
 
+namespace {
+
+// A word and the white space after it. Compiled at the first text there is a dictionary for, not at
+// start: the first regular expression also builds ICU's shared character sets. Null when it does not
+// compile: no correction.
+const icu::RegexPattern* tokenPattern()
+{
+    static const std::unique_ptr<icu::RegexPattern> pattern = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        UParseError parseError{};
+        std::unique_ptr<icu::RegexPattern> compiled(
+            icu::RegexPattern::compile(icu::UnicodeString(u"(\\S+)(\\s*)"), 0, parseError, status));
+        return U_SUCCESS(status) ? std::move(compiled) : nullptr;
+    }();
+    return pattern.get();
+}
+
+} // namespace
+
 DictionaryCorrection::DictionaryCorrection(const Settings& settings)
     : m_settings(settings)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    UParseError parseError{};
-    m_token.reset(icu::RegexPattern::compile(icu::UnicodeString(u"(\\S+)(\\s*)"), 0, parseError, status));
-    if (U_FAILURE(status))
-        m_token.reset();
-}
+{ }
 
 DictionaryCorrection::~DictionaryCorrection() = default;
 
@@ -261,11 +274,12 @@ QString DictionaryCorrection::apply(const QString& text) const
                                                   store.string(Settings::learnedWordsKey)};
         },
         [this] { return Candidates(m_settings.dictionaryWords() + m_settings.learnedWords()); });
-    if (candidates->isEmpty() || !m_token)
+    const icu::RegexPattern* token = candidates->isEmpty() ? nullptr : tokenPattern();
+    if (!token)
         return text;
     const icu::UnicodeString input = toIcu(text);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> match(m_token->matcher(input, status));
+    std::unique_ptr<icu::RegexMatcher> match(token->matcher(input, status));
     if (U_FAILURE(status))
         return text;
     icu::UnicodeString output;

@@ -35,6 +35,5 @@ private:
                            icu::UnicodeString& output) const;
 
     const Settings& m_settings;
-    std::unique_ptr<icu::RegexPattern> m_token; // null when it did not compile: no correction
     mutable ContentMemo<Candidates> m_candidates;
 };
