@@ -7,10 +7,15 @@
 TextProcessor::TextProcessor(Settings& settings, std::unique_ptr<ServiceRewriter> rewriter)
     : m_settings(settings)
     , m_rewriter(std::move(rewriter))
-    , m_cleanup(settings)
     , m_dictionary(settings)
     , m_snippets(settings)
 { }
+
+const LocalCleanup& TextProcessor::cleanup() const
+{
+    std::call_once(m_cleanupBuilt, [this] { m_cleanup.emplace(m_settings); });
+    return *m_cleanup;
+}
 
 QStringList TextProcessor::selectedLanguages() const
 {

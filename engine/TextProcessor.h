@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class Settings;
@@ -33,14 +34,14 @@ public:
     // and tabs; empty parts and the order stay.
     QStringList selectedLanguages() const;
 
-    QString preClean(const QString& text) const { return m_cleanup.preClean(text); }
+    QString preClean(const QString& text) const { return cleanup().preClean(text); }
     virtual QString cleanUp(const QString& text, const QStringList& languages,
                             const std::optional<QString>& detectedLanguage) const
     {
-        return m_cleanup.cleanUp(text, languages, detectedLanguage);
+        return cleanup().cleanUp(text, languages, detectedLanguage);
     }
-    bool looksNorwegian(const QString& text) const { return m_cleanup.looksNorwegian(text); }
-    QString applyNorwegianFixes(const QString& text) const { return m_cleanup.applyNorwegianFixes(text); }
+    bool looksNorwegian(const QString& text) const { return cleanup().looksNorwegian(text); }
+    QString applyNorwegianFixes(const QString& text) const { return cleanup().applyNorwegianFixes(text); }
     static void sortFillersLongestFirst(QStringList& fillers) { LocalCleanup::sortFillersLongestFirst(fillers); }
 
     // Near-misses of the dictionary and learned words get their stored spelling (read on every call).
@@ -66,8 +67,12 @@ private:
                                    const QString& primaryLanguage, Completion completion);
     void finishProcessing(const QString& text, const Completion& completion) const;
 
+    // Built at the first text, not at start: its rules fold their words with ICU's case tables.
+    const LocalCleanup& cleanup() const;
+
     std::unique_ptr<ServiceRewriter> m_rewriter;
-    LocalCleanup m_cleanup;
+    mutable std::once_flag m_cleanupBuilt;
+    mutable std::optional<LocalCleanup> m_cleanup;
     DictionaryCorrection m_dictionary;
     SnippetExpansion m_snippets;
 };
