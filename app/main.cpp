@@ -10,6 +10,7 @@
 #include "engine/RecordingManager.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/dbus/StatusNotifierHost.h"
+#include "platform/posix/FreedMemory.h"
 #include "platform/posix/TerminationSignals.h"
 #include "platform/qt/BrowserWebAuthSession.h"
 #include "shell/MainWindowController.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         return *handedOver;
     // The running instance now: a recording still on disk is one a killed run left.
     AudioRecorder::removeLeftoverRecordings();
+    FreedMemory::returnLargeBlocksWhenFreed();
 
     // Every backend speaks X11 (XTest, XGrabKey, XInput2), so the clipboard must be the X11 one too,
     // also in a Wayland session (through XWayland).

@@ -5,5 +5,8 @@
 class FreedMemory
 {
 public:
+    // Once, before the first window: a large block (a window's backing store, a recording on its way to
+    // the service) gets pages of its own that go back the moment it is freed.
+    static void returnLargeBlocksWhenFreed();
     static void returnToSystem();
 };
