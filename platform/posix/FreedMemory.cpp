@@ -1,5 +1,7 @@
 #include "platform/posix/FreedMemory.h"
 
+#include <QThreadPool>
+
 #include <malloc.h>
 
 void FreedMemory::returnLargeBlocksWhenFreed()
@@ -12,5 +14,8 @@ void FreedMemory::returnLargeBlocksWhenFreed()
 
 void FreedMemory::returnToSystem()
 {
+    // Qt's raster engine hands the rows of a large fill to the global pool; its idle threads would keep
+    // their stacks and heaps for another 30 s. They end here unless one is busy (then nothing waits).
+    QThreadPool::globalInstance()->waitForDone(0);
     malloc_trim(0);
 }
