@@ -13,6 +13,7 @@
 
 #include <QGuiApplication>
 #include <QPointer>
+#include <QTimer>
 
 AppDelegate::AppDelegate(Collaborators with, QObject* parent)
     : QObject(parent)
@@ -41,7 +42,7 @@ void AppDelegate::applicationDidFinishLaunching()
             return;
         // On a later turn, as the icon follows the state there; dropped if the delegate is gone by then.
         QMetaObject::invokeMethod(
-            self.data(), [self, state] { self->updateStatusIcon(state); }, Qt::QueuedConnection);
+            self.data(), [self, state] { self->followState(state); }, Qt::QueuedConnection);
     };
 
     if (m_with.showOverlay)
@@ -179,6 +180,20 @@ void AppDelegate::updateStatusIcon(RecordingManager::State state)
 {
     if (m_statusItem)
         m_statusItem->updateIcon(state);
+}
+
+void AppDelegate::followState(RecordingManager::State state)
+{
+    updateStatusIcon(state);
+    const bool dictationEnded = state == RecordingManager::State::idle && m_shownState != state;
+    m_shownState = state;
+    if (!dictationEnded)
+        return;
+    QTimer::singleShot(settledAfterDictationMs, this, [this] {
+        // Not while the next dictation starts.
+        if (m_with.recordingManager.state() == RecordingManager::State::idle)
+            m_with.returnFreedMemory();
+    });
 }
 
 void AppDelegate::closePopover()

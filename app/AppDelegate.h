@@ -2,6 +2,7 @@
 
 #include "engine/RecordingManager.h"
 #include "pages/PermissionStatus.h"
+#include "platform/posix/FreedMemory.h"
 
 #include <QDateTime>
 #include <QMetaObject>
@@ -29,6 +30,8 @@ class AppDelegate : public QObject
 
 public:
     static constexpr double activationSyncInterval = 30.0; // seconds since the last sync
+    // After a dictation has ended: the clipboard is back (0.4 s) and the floating panel has shrunk.
+    static constexpr int settledAfterDictationMs = 1000;
 
     struct Collaborators
     {
@@ -55,6 +58,8 @@ public:
         std::function<void(std::function<void()> then)> whenSessionKnown = [](std::function<void()> then) { then(); };
         // Whether the tray takes its icon by theme name (a StatusNotifierItem host).
         std::function<bool()> trayTakesThemeNames = [] { return false; };
+        // What a dictation freed (its recording, the upload, the reply) goes back once it has settled.
+        std::function<void()> returnFreedMemory = &FreedMemory::returnToSystem;
     };
 
     explicit AppDelegate(Collaborators with, QObject* parent = nullptr);
@@ -84,6 +89,7 @@ private:
     void wireHotkeys();
     void closePopover();
     void openOnboardingIfNeeded();
+    void followState(RecordingManager::State state);
 
     Collaborators m_with;
     StatusItem* m_statusItem = nullptr;
@@ -91,4 +97,5 @@ private:
     MenuBarView* m_menuBarView = nullptr;
     QMetaObject::Connection m_activationObserver;
     bool m_terminated = false;
+    RecordingManager::State m_shownState = RecordingManager::State::idle;
 };

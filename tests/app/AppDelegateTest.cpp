@@ -47,6 +47,7 @@ protected:
             },
             [this] { note(QStringLiteral("quit")); },
             [this] { return now; }};
+        with.returnFreedMemory = [this] { note(QStringLiteral("freed memory returned")); };
         if (holdSession)
             with.whenSessionKnown = [this](std::function<void()> then) { sessionKnown = std::move(then); };
         delegate = std::make_unique<AppDelegate>(std::move(with));
@@ -213,6 +214,30 @@ TEST_F(AppDelegateTest, hotkeysDriveTheStateMachineAndItsStateTheTrayIcon)
     rig.manager.cancelRecording();
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate->statusItem()->currentLook().symbol == "waveform"; }, 2000));
     EXPECT_EQ(delegate->statusItem()->trayIcon().toolTip(), "Vumo");
+}
+
+TEST_F(AppDelegateTest, aDictationGivesBackWhatItFreedOnceItHasSettledButNotWhileTheNextRecords)
+{
+    launch();
+    const auto returns = [this] { return notes().count("[test] freed memory returned"); };
+    const auto record = [this] {
+        rig.manager.startRecording();
+        return QTest::qWaitFor([&] { return rig.manager.state() == State::recording; }, 2000);
+    };
+    ASSERT_TRUE(record());
+    rig.manager.cancelRecording();
+    QTest::qWait(AppDelegate::settledAfterDictationMs / 2);
+    EXPECT_EQ(returns(), 0) << "not before the dictation has settled";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returns() == 1; }, 3 * AppDelegate::settledAfterDictationMs));
+
+    ASSERT_TRUE(record());
+    rig.manager.cancelRecording();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rig.manager.state() == State::idle; }, 2000));
+    ASSERT_TRUE(record());
+    QTest::qWait(2 * AppDelegate::settledAfterDictationMs);
+    EXPECT_EQ(returns(), 1) << "the next recording runs";
+    rig.manager.cancelRecording();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returns() == 2; }, 3 * AppDelegate::settledAfterDictationMs));
 }
 
 TEST_F(AppDelegateTest, aHotkeyAfterTheDelegateIsGoneDoesNothing)
