@@ -27,25 +27,44 @@ AnimationClock::~AnimationClock()
 void AnimationClock::join(ClockedAnimation* animation)
 {
     m_animations.push_back(animation);
-    if (m_mode == Mode::timer && !m_timer.isActive()) {
-        m_sinceLastFrame.start();
-        m_timer.start();
-    }
+    countPace(animation->pace(), 1);
+    keepPace();
 }
 
 void AnimationClock::leave(ClockedAnimation* animation)
 {
     // During a frame only marked: the frame is iterating the list and compacts it at its end.
     std::replace(m_animations.begin(), m_animations.end(), animation, static_cast<ClockedAnimation*>(nullptr));
+    countPace(animation->pace(), -1);
     if (!m_inFrame)
         compact();
+}
+
+void AnimationClock::countPace(Pace pace, int change)
+{
+    if (pace == Pace::full)
+        m_fullPaceMoving += change;
 }
 
 void AnimationClock::compact()
 {
     std::erase(m_animations, nullptr);
+    keepPace();
+}
+
+void AnimationClock::keepPace()
+{
+    if (m_mode != Mode::timer)
+        return;
     if (m_animations.empty())
-        m_timer.stop();
+        return m_timer.stop();
+    // Only on a change: setting the interval restarts the timer, and joins come often.
+    if (m_timer.interval() != frameInterval())
+        m_timer.setInterval(frameInterval());
+    if (!m_timer.isActive()) {
+        m_sinceLastFrame.start();
+        m_timer.start();
+    }
 }
 
 void AnimationClock::tick()
@@ -65,6 +84,7 @@ void AnimationClock::advance(double seconds)
         if (animation && !animation->advance(seconds) && m_animations[i] == animation) {
             animation->m_moving = false;
             m_animations[i] = nullptr;
+            countPace(animation->pace(), -1);
         }
     }
     m_inFrame = false;
@@ -87,6 +107,18 @@ void ClockedAnimation::wake()
         return;
     m_moving = true;
     m_clock.join(this);
+}
+
+void ClockedAnimation::setPace(AnimationClock::Pace pace)
+{
+    if (pace == m_pace)
+        return;
+    if (m_moving) {
+        m_clock.countPace(m_pace, -1);
+        m_clock.countPace(pace, 1);
+        m_clock.keepPace();
+    }
+    m_pace = pace;
 }
 
 void ClockedAnimation::rest()

@@ -8,16 +8,21 @@
 
 class ClockedAnimation;
 
-// The one frame clock of the interface's springs and tweens. It ticks at about 60 frames a second
-// only while some animation is moving and stops when the last one comes to rest: nothing wakes the
-// process while the interface is still. Main thread only.
+// The one frame clock of the interface's springs and tweens. It ticks only while some animation is
+// moving and stops when the last one comes to rest: nothing wakes the process while the interface is
+// still. It ticks at about 60 frames a second, or at about 30 while every moving animation asks for
+// the reduced pace (the level meter, which moves for as long as someone speaks). Main thread only.
 class AnimationClock : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Mode { timer, manual }; // manual: frames run only through advance() (tests)
+    // What an animation asks for. reduced: about 30 frames a second are enough (small things that move
+    // for long, like the level meter); the clock keeps the full pace while any full-pace animation moves.
+    enum class Pace { full, reduced };
     static constexpr int frameMs = 16;
+    static constexpr int reducedFrameMs = 33;
     static constexpr double longestFrame = 0.05; // seconds; a stalled loop does not make animations jump
 
     static AnimationClock& shared(); // timer mode, created on first use
@@ -27,6 +32,8 @@ public:
     bool isRunning() const { return !m_animations.empty(); }
     bool isInFrame() const { return m_inFrame; } // animations are being advanced right now
     quint64 frameCount() const { return m_frames; } // frames run since creation
+    // The time between frames while running: frameMs unless every moving animation has the reduced pace.
+    int frameInterval() const { return m_fullPaceMoving > 0 ? frameMs : reducedFrameMs; }
     // Runs one frame of `seconds` for every moving animation (the timer calls it with the real time).
     void advance(double seconds);
 
@@ -37,14 +44,17 @@ private:
     friend class ClockedAnimation;
     void join(ClockedAnimation* animation);
     void leave(ClockedAnimation* animation);
+    void countPace(Pace pace, int change);
     void tick();
     void compact();
+    void keepPace();
 
     Mode m_mode;
     QTimer m_timer;
     QElapsedTimer m_sinceLastFrame;
     std::vector<ClockedAnimation*> m_animations; // null: left during the frame in progress
     quint64 m_frames = 0;
+    int m_fullPaceMoving = 0; // moving animations that did not ask for the reduced pace
     bool m_inFrame = false;
 };
 
@@ -59,6 +69,8 @@ public:
 
     bool isMoving() const { return m_moving; }
     AnimationClock& clock() const { return m_clock; }
+    AnimationClock::Pace pace() const { return m_pace; }
+    void setPace(AnimationClock::Pace pace);
 
 protected:
     // Joins the clock's frames (no-op when already moving).
@@ -72,4 +84,5 @@ private:
     friend class AnimationClock;
     AnimationClock& m_clock;
     bool m_moving = false;
+    AnimationClock::Pace m_pace = AnimationClock::Pace::full;
 };

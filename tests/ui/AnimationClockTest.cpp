@@ -95,3 +95,34 @@ TEST(AnimationClock, animationsMayEndOrStartOthersDuringAFrame)
     EXPECT_EQ(follower.value(), 1);
     EXPECT_FALSE(clock.isRunning());
 }
+
+TEST(AnimationClock, keepsTheReducedPaceOnlyWhileNothingElseMoves)
+{
+    AnimationClock clock(AnimationClock::Mode::manual);
+    Tween meter(0, clock);
+    meter.setPace(AnimationClock::Pace::reduced);
+    meter.animateTo(1, 10);
+    EXPECT_EQ(clock.frameInterval(), AnimationClock::reducedFrameMs);
+
+    // The switch spring wakes and settles within a frame: full pace until then.
+    SpringAnimation switchSpring(Spring::fromResponse(0.1, 1.0), 0, clock);
+    switchSpring.setTarget(1);
+    EXPECT_EQ(clock.frameInterval(), AnimationClock::frameMs);
+    while (switchSpring.isMoving())
+        clock.advance(1.0 / 60);
+    EXPECT_EQ(clock.frameInterval(), AnimationClock::reducedFrameMs);
+
+    // A tween that goes while moving, and a pace changed while moving.
+    auto hover = std::make_unique<Tween>(0, clock);
+    hover->animateTo(1, 1);
+    EXPECT_EQ(clock.frameInterval(), AnimationClock::frameMs);
+    hover.reset();
+    EXPECT_EQ(clock.frameInterval(), AnimationClock::reducedFrameMs);
+    meter.setPace(AnimationClock::Pace::full);
+    EXPECT_EQ(clock.frameInterval(), AnimationClock::frameMs);
+    meter.setValue(0);
+    meter.setPace(AnimationClock::Pace::reduced);
+    switchSpring.setTarget(0);
+    EXPECT_EQ(clock.frameInterval(), AnimationClock::frameMs);
+    EXPECT_TRUE(clock.isRunning());
+}
