@@ -83,6 +83,9 @@ FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelP
         m_dots[i] = std::make_unique<SpringAnimation>(Spring::fromMassStiffness(1, 300, 15), levels.value(qsizetype(i)),
                                                       clock);
         m_shimmer[i] = std::make_unique<Tween>(0, clock);
+        // The meter moves for as long as someone speaks: half the frames look as smooth on its small dots.
+        m_dots[i]->setPace(AnimationClock::Pace::reduced);
+        m_shimmer[i]->setPace(AnimationClock::Pace::reduced);
         connect(m_dots[i].get(), &SpringAnimation::valueChanged, this, &FloatingBarView::updateMeter);
         connect(m_shimmer[i].get(), &Tween::valueChanged, this, &FloatingBarView::updateMeter);
     }
@@ -190,7 +193,10 @@ void FloatingBarView::updateVisibleRegion()
 
 void FloatingBarView::updateMeter()
 {
-    updatePart(m_meterRect);
+    if (m_clock.isInFrame())
+        m_meterMoved = true; // looked at once, when the frame is done
+    else if (meterLook() != m_paintedMeter)
+        updatePart(m_meterRect);
 }
 
 void FloatingBarView::updateStopButton()
@@ -200,12 +206,16 @@ void FloatingBarView::updateStopButton()
 
 void FloatingBarView::updatePart(const QRect& part)
 {
+    if (!m_clock.isInFrame())
+        return update(dirtyFor(part));
+    m_pendingUpdate |= dirtyFor(part); // painted when the frame is done
+}
+
+QRect FloatingBarView::dirtyFor(const QRect& part) const
+{
     // Once the capsule stands still only the meter and the spinner change: repainting just their strips
     // keeps a frame to a few small fills.
-    const QRect dirty = m_switch.isMoving() || m_switch.value() != 1 ? rect() : part;
-    if (!m_clock.isInFrame())
-        return update(dirty);
-    m_pendingUpdate |= dirty; // painted when the frame is done
+    return m_switch.isMoving() || m_switch.value() != 1 ? rect() : part;
 }
 
 void FloatingBarView::paintFrame()
@@ -215,10 +225,15 @@ void FloatingBarView::paintFrame()
     // X server just before the picture, in the same flush.
     if (std::exchange(m_maskChanged, false))
         setMask(m_visibleRegion);
+    if (std::exchange(m_meterMoved, false) && meterLook() != m_paintedMeter)
+        m_pendingUpdate |= dirtyFor(m_meterRect);
     if (m_pendingUpdate.isEmpty())
         return;
-    if (isVisible())
+    if (isVisible()) {
+        m_paintingFrame = true;
         repaint(m_pendingUpdate);
+        m_paintingFrame = false;
+    }
     m_pendingUpdate = QRect();
 }
 
@@ -298,8 +313,9 @@ void FloatingBarView::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
-void FloatingBarView::paintEvent(QPaintEvent*)
+void FloatingBarView::paintEvent(QPaintEvent* event)
 {
+    notePaintedMeter(event->region(), meterLook());
     QPainter painter(this);
     if (!m_composited)
         paintOpaqueShapes(painter);
@@ -377,17 +393,7 @@ void FloatingBarView::paintActive(QPainter& painter)
     const bool transcribing = m_state == State::transcribing;
     painter.drawPixmap(0, 0, activeBackground());
 
-    // Level dots
-    painter.setPen(Qt::NoPen);
-    for (int i = 0; i < FloatingBarFigures::dotCount; ++i) {
-        const double level = m_dots[size_t(i)]->value();
-        const double phase = m_shimmer[size_t(i)]->value();
-        const double height = FloatingBarFigures::dotHeight(level, transcribing, phase);
-        const QRectF dot(layout.dotCentreX(i) - FloatingBarFigures::dotWidth / 2,
-                         layout.meter.center().y() - height / 2, FloatingBarFigures::dotWidth, height);
-        painter.setBrush(white(FloatingBarFigures::dotOpacity(level, transcribing, phase)));
-        painter.drawRoundedRect(dot, FloatingBarFigures::dotWidth / 2, FloatingBarFigures::dotWidth / 2);
-    }
+    paintDots(painter, layout);
 
     // The stop button's glyph
     if (transcribing) {
@@ -396,6 +402,48 @@ void FloatingBarView::paintActive(QPainter& painter)
     } else {
         painter.setBrush(Qt::white);
         painter.drawRoundedRect(QRectF(layout.stop.center() - QPointF(5, 5), QSizeF(10, 10)), 3, 3);
+    }
+}
+
+FloatingBarView::MeterLook FloatingBarView::meterLook() const
+{
+    const bool transcribing = m_state == State::transcribing;
+    const double steps = 16 * devicePixelRatioF();
+    MeterLook look;
+    for (size_t i = 0; i < look.size(); ++i) {
+        const double level = m_dots[i]->value();
+        const double phase = m_shimmer[i]->value();
+        look[i] = {int(std::lround(FloatingBarFigures::dotHeight(level, transcribing, phase) * steps)),
+                   int(std::lround(std::clamp(FloatingBarFigures::dotOpacity(level, transcribing, phase), 0.0, 1.0)
+                                   * 255))};
+    }
+    return look;
+}
+
+void FloatingBarView::notePaintedMeter(const QRegion& painted, const MeterLook& look)
+{
+    // Any other paint may be a grab, which leaves the screen as it was: unknown, so the next change paints.
+    if (!m_paintingFrame)
+        return m_paintedMeter.reset();
+    if (!painted.intersects(m_meterRect))
+        return; // the strip keeps what it showed
+    // Only a paint of the whole strip with the capsule standing still shows the look as it is.
+    const bool whole = QRegion(m_meterRect).subtracted(painted).isEmpty();
+    m_paintedMeter = whole && m_switch.value() == 1 ? std::optional(look) : std::nullopt;
+}
+
+void FloatingBarView::paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout)
+{
+    // From the look, so that an equal look paints equal pixels.
+    const double steps = 16 * devicePixelRatioF();
+    const MeterLook look = meterLook();
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < FloatingBarFigures::dotCount; ++i) {
+        const double height = look[size_t(i)].height / steps;
+        const QRectF dot(layout.dotCentreX(i) - FloatingBarFigures::dotWidth / 2,
+                         layout.meter.center().y() - height / 2, FloatingBarFigures::dotWidth, height);
+        painter.setBrush(QColor(255, 255, 255, look[size_t(i)].alpha));
+        painter.drawRoundedRect(dot, FloatingBarFigures::dotWidth / 2, FloatingBarFigures::dotWidth / 2);
     }
 }
 

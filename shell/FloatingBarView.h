@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AudioLevelProvider;
 
@@ -86,12 +87,14 @@ private:
     void updateMeter();
     void updateStopButton();
     void updatePart(const QRect& part);
+    QRect dirtyFor(const QRect& part) const;
     void paintFrame();
     void paintOpaqueShapes(QPainter& painter);
     const QPixmap& activeBackground();
     Target targetAt(const QPointF& point) const;
     void paintIdle(QPainter& painter);
     void paintActive(QPainter& painter);
+    void paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout);
     void paintHint(QPainter& painter, const QRectF& rect);
     void paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy, double opacity);
 
@@ -121,6 +124,20 @@ private:
     QRect m_meterRect;
     QRect m_stopRect;
     QRect m_pendingUpdate; // by the animations of the frame in progress
+    // The dots as drawn: height in 1/16 device pixels, 8-bit opacity. A frame that changes none of them
+    // would paint the same pixels, and is not painted.
+    struct DotLook
+    {
+        int height = 0;
+        int alpha = 0;
+        bool operator==(const DotLook&) const = default;
+    };
+    using MeterLook = std::array<DotLook, FloatingBarFigures::dotCount>;
+    MeterLook meterLook() const;
+    void notePaintedMeter(const QRegion& painted, const MeterLook& look);
+    std::optional<MeterLook> m_paintedMeter; // what the meter strip shows; none when unknown
+    bool m_meterMoved = false; // in the frame in progress
+    bool m_paintingFrame = false; // the paint is the frame's own, on the screen (not a grab, not a posted one)
     // What the cached capsule background was drawn for.
     struct BackgroundLook
     {
