@@ -1,6 +1,7 @@
 #include "shell/FloatingBarView.h"
 
 #include "engine/AudioLevelProvider.h"
+#include "shell/FloatingBarDotImages.h"
 #include "shell/FloatingBarFigures.h"
 #include "ui/RoundedPanel.h"
 #include "ui/Fonts.h"
@@ -163,6 +164,8 @@ void FloatingBarView::showState(State state)
             shimmer->setValue(0);
         m_spinner.setValue(0);
     }
+    if (!active)
+        m_dotImages.clear();
     updateVisibleRegion(); // repaints the whole bar too
 }
 
@@ -225,8 +228,11 @@ void FloatingBarView::paintFrame()
     // X server just before the picture, in the same flush.
     if (std::exchange(m_maskChanged, false))
         setMask(m_visibleRegion);
-    if (std::exchange(m_meterMoved, false) && meterLook() != m_paintedMeter)
-        m_pendingUpdate |= dirtyFor(m_meterRect);
+    if (std::exchange(m_meterMoved, false)) {
+        const MeterLook look = meterLook();
+        if (look != m_paintedMeter)
+            m_pendingUpdate |= dirtyFor(meterDirt(look)); // only the dots that changed
+    }
     if (m_pendingUpdate.isEmpty())
         return;
     if (isVisible()) {
@@ -318,23 +324,27 @@ void FloatingBarView::paintEvent(QPaintEvent* event)
     notePaintedMeter(event->region(), meterLook());
     QPainter painter(this);
     if (!m_composited)
-        paintOpaqueShapes(painter);
+        paintOpaqueShapes(painter, event->rect());
     painter.setRenderHint(QPainter::Antialiasing);
     const double progress = m_switch.value();
+    // Clipping costs a shape nearly as much as drawing it: what lies outside a frame's strip is left out
+    // (only while the capsule stands still, unscaled).
+    const QRect dirty = progress == 1 ? event->rect() : rect();
     paintSwitchSide(painter, rect(), FloatingBarFigures::idleOpacity(progress), FloatingBarFigures::idleScale(progress),
                     [&] { paintIdle(painter); });
     paintSwitchSide(painter, rect(), FloatingBarFigures::activeOpacity(progress),
-                    FloatingBarFigures::activeScale(progress), [&] { paintActive(painter); });
+                    FloatingBarFigures::activeScale(progress), [&] { paintActive(painter, dirty); });
 }
 
-void FloatingBarView::paintOpaqueShapes(QPainter& painter)
+void FloatingBarView::paintOpaqueShapes(QPainter& painter, const QRect& dirty)
 {
     // Where nothing blends, a pixel left transparent or half painted shows black: every pixel of the mask
     // is filled opaque first, and the fading and the anti-aliased edges are drawn over that.
     for (const FilledRegion& part : std::as_const(m_visibleParts)) {
         const QColor colour = part.part == FloatingBarFigures::Part::pill ? pillColour : materialOpaque;
         for (const QRect& band : part.region)
-            painter.fillRect(band, colour);
+            if (band.intersects(dirty))
+                painter.fillRect(band & dirty, colour);
     }
 }
 
@@ -387,15 +397,18 @@ void FloatingBarView::paintHint(QPainter& painter, const QRectF& rect)
     }
 }
 
-void FloatingBarView::paintActive(QPainter& painter)
+void FloatingBarView::paintActive(QPainter& painter, const QRect& dirty)
 {
     const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
     const bool transcribing = m_state == State::transcribing;
-    painter.drawPixmap(0, 0, activeBackground());
+    const qreal ratio = devicePixelRatioF();
+    painter.drawPixmap(QRectF(dirty), activeBackground(), QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
 
-    paintDots(painter, layout);
+    paintDots(painter, layout, dirty);
 
     // The stop button's glyph
+    if (!dirty.intersects(m_stopRect))
+        return;
     if (transcribing) {
         Spinner::paint(painter, QRectF(layout.stop.center() - QPointF(8, 8), QSizeF(16, 16)), Qt::white,
                        m_spinner.value());
@@ -408,7 +421,7 @@ void FloatingBarView::paintActive(QPainter& painter)
 FloatingBarView::MeterLook FloatingBarView::meterLook() const
 {
     const bool transcribing = m_state == State::transcribing;
-    const double steps = 16 * devicePixelRatioF();
+    const double steps = FloatingBarDotImages::stepsPerPixel * devicePixelRatioF();
     MeterLook look;
     for (size_t i = 0; i < look.size(); ++i) {
         const double level = m_dots[i]->value();
@@ -420,31 +433,66 @@ FloatingBarView::MeterLook FloatingBarView::meterLook() const
     return look;
 }
 
+QRect FloatingBarView::meterChange(const MeterLook& from, const MeterLook& to) const
+{
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
+    const qreal ratio = devicePixelRatioF();
+    QRect changed;
+    for (int i = 0; i < FloatingBarFigures::dotCount; ++i) {
+        const DotLook& before = from[size_t(i)];
+        const DotLook& after = to[size_t(i)];
+        if (before == after)
+            continue;
+        const double left = layout.dotCentreX(i) - FloatingBarFigures::dotWidth / 2;
+        changed |= FloatingBarDotImages::bounds(left, layout.meter.center().y(), before.height, ratio)
+            | FloatingBarDotImages::bounds(left, layout.meter.center().y(), after.height, ratio);
+    }
+    return changed;
+}
+
+QRect FloatingBarView::meterDirt(const MeterLook& look) const
+{
+    return m_paintedMeter ? meterChange(*m_paintedMeter, look) : m_meterRect;
+}
+
 void FloatingBarView::notePaintedMeter(const QRegion& painted, const MeterLook& look)
 {
     // Any other paint may be a grab, which leaves the screen as it was: unknown, so the next change paints.
-    if (!m_paintingFrame)
+    // So is one while the capsule scales: its dots are elsewhere.
+    if (!m_paintingFrame || m_switch.value() != 1)
         return m_paintedMeter.reset();
-    if (!painted.intersects(m_meterRect))
-        return; // the strip keeps what it showed
-    // Only a paint of the whole strip with the capsule standing still shows the look as it is.
-    const bool whole = QRegion(m_meterRect).subtracted(painted).isEmpty();
-    m_paintedMeter = whole && m_switch.value() == 1 ? std::optional(look) : std::nullopt;
+    const QRect dirt = meterDirt(look);
+    if (QRegion(dirt).subtracted(painted).isEmpty())
+        m_paintedMeter = look;
+    else if (painted.intersects(dirt | m_meterRect))
+        m_paintedMeter.reset();
 }
 
-void FloatingBarView::paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout)
+void FloatingBarView::paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout, const QRect& dirty)
 {
     // From the look, so that an equal look paints equal pixels.
-    const double steps = 16 * devicePixelRatioF();
     const MeterLook look = meterLook();
+    const qreal ratio = devicePixelRatioF();
+    const double centreY = layout.meter.center().y();
+    const double opacity = painter.opacity();
+    const bool still = m_switch.value() == 1; // unscaled: the dots' images fit the device grid
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < FloatingBarFigures::dotCount; ++i) {
-        const double height = look[size_t(i)].height / steps;
-        const QRectF dot(layout.dotCentreX(i) - FloatingBarFigures::dotWidth / 2,
-                         layout.meter.center().y() - height / 2, FloatingBarFigures::dotWidth, height);
-        painter.setBrush(QColor(255, 255, 255, look[size_t(i)].alpha));
-        painter.drawRoundedRect(dot, FloatingBarFigures::dotWidth / 2, FloatingBarFigures::dotWidth / 2);
+        const DotLook& dot = look[size_t(i)];
+        const double left = layout.dotCentreX(i) - FloatingBarFigures::dotWidth / 2;
+        if (still) {
+            if (!dirty.intersects(FloatingBarDotImages::bounds(left, centreY, dot.height, ratio)))
+                continue;
+            painter.setOpacity(opacity * dot.alpha / 255);
+            m_dotImages.paint(painter, left, centreY, dot.height, ratio);
+            continue;
+        }
+        const double height = dot.height / (FloatingBarDotImages::stepsPerPixel * ratio);
+        painter.setBrush(QColor(255, 255, 255, dot.alpha));
+        painter.drawRoundedRect(QRectF(left, centreY - height / 2, FloatingBarFigures::dotWidth, height),
+                                FloatingBarFigures::dotWidth / 2, FloatingBarFigures::dotWidth / 2);
     }
+    painter.setOpacity(opacity);
 }
 
 const QPixmap& FloatingBarView::activeBackground()

@@ -2,6 +2,7 @@
 
 #include "engine/RecordingManager.h"
 #include "platform/KeyboardAccess.h"
+#include "shell/FloatingBarDotImages.h"
 #include "shell/FloatingBarFigures.h"
 #include "ui/SpringAnimation.h"
 #include "ui/Tween.h"
@@ -89,12 +90,12 @@ private:
     void updatePart(const QRect& part);
     QRect dirtyFor(const QRect& part) const;
     void paintFrame();
-    void paintOpaqueShapes(QPainter& painter);
+    void paintOpaqueShapes(QPainter& painter, const QRect& dirty);
     const QPixmap& activeBackground();
     Target targetAt(const QPointF& point) const;
     void paintIdle(QPainter& painter);
-    void paintActive(QPainter& painter);
-    void paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout);
+    void paintActive(QPainter& painter, const QRect& dirty); // draws what meets `dirty` at least
+    void paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout, const QRect& dirty);
     void paintHint(QPainter& painter, const QRectF& rect);
     void paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy, double opacity);
 
@@ -124,7 +125,7 @@ private:
     QRect m_meterRect;
     QRect m_stopRect;
     QRect m_pendingUpdate; // by the animations of the frame in progress
-    // The dots as drawn: height in 1/16 device pixels, 8-bit opacity. A frame that changes none of them
+    // The dots as drawn: height in FloatingBarDotImages steps, 8-bit opacity. A frame that changes none of them
     // would paint the same pixels, and is not painted.
     struct DotLook
     {
@@ -134,9 +135,12 @@ private:
     };
     using MeterLook = std::array<DotLook, FloatingBarFigures::dotCount>;
     MeterLook meterLook() const;
+    QRect meterChange(const MeterLook& from, const MeterLook& to) const; // the dots that changed, before and after
+    QRect meterDirt(const MeterLook& look) const; // what painting `look` repaints
     void notePaintedMeter(const QRegion& painted, const MeterLook& look);
     std::optional<MeterLook> m_paintedMeter; // what the meter strip shows; none when unknown
     bool m_meterMoved = false; // in the frame in progress
+    FloatingBarDotImages m_dotImages;
     bool m_paintingFrame = false; // the paint is the frame's own, on the screen (not a grab, not a posted one)
     // What the cached capsule background was drawn for.
     struct BackgroundLook
