@@ -1,8 +1,9 @@
 // What the floating bar costs, offscreen.
 // - Frame cost: main-thread CPU of the frames themselves (springs stepped, the changed strip painted
-//   and flushed), driven frame by frame, as milliseconds per second of animation at 60 frames a
-//   second: while recording (ten dots springing to new levels 20 times a second) and transcribing
-//   (the shimmer and the spinner). Goal: under 20 ms/s.
+//   and flushed), driven frame by frame at the clock's own pace, as milliseconds per second of
+//   animation: while recording (ten dots springing to new levels 20 times a second, about 30 frames a
+//   second) and transcribing (the shimmer and the spinner, 60). Goal: under 20 ms/s. Beside it the
+//   frames per second that painted anything (a frame that looks as the last one is not painted).
 // - Live: the process's CPU per second on the real frame clock, which adds the event loop's wake-ups;
 //   beside it what a bare 16 ms timer costs on this machine, the floor of any 60 fps animation.
 // - Idle and not hovered: the animation clock's frames in 10 s (goal: none) and the CPU meanwhile.
@@ -67,8 +68,28 @@ Live runLive(double seconds, const AnimationClock& clock)
     return {(cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore) * 1000 / elapsed, double(frames) / elapsed, frames};
 }
 
-// Median main-thread CPU of one second of frames (60 of them), over `seconds`.
-double frameCostMsPerSecond(RecordingRig& rig, State state, int seconds)
+struct FrameCost
+{
+    double msPerSecond = 0; // median
+    double paintedPerSecond = 0;
+};
+
+// Counts the paints a widget gets.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Median main-thread CPU of one second of frames at the clock's pace, over `seconds`.
+FrameCost frameCost(RecordingRig& rig, State state, int seconds)
 {
     AnimationClock frames(AnimationClock::Mode::manual);
     FloatingBarView bar(rig.manager, rig.levels, nullptr, frames);
@@ -79,18 +100,25 @@ double frameCostMsPerSecond(RecordingRig& rig, State state, int seconds)
     for (int i = 0; i < 120; ++i) // the switch spring settles first
         frames.advance(1.0 / 60);
     QCoreApplication::processEvents();
+    PaintCounter painted;
+    bar.installEventFilter(&painted);
     std::vector<double> perSecond;
     for (int second = 0; second < seconds; ++second) {
         const double start = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        for (int frame = 0; frame < 60; ++frame) {
-            if (state == State::recording && frame % 3 == 0)
+        double levelsDue = 0;
+        for (double time = 0; time < 1.0;) {
+            if (state == State::recording && time >= levelsDue) {
                 emit rig.levels.dotLevelsChanged(randomLevels());
-            frames.advance(1.0 / 60);
+                levelsDue += AudioLevelProvider::tickMs / 1000.0;
+            }
+            const double frame = frames.frameInterval() / 1000.0;
+            frames.advance(frame);
+            time += frame;
         }
         perSecond.push_back((cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start) * 1000);
     }
     std::sort(perSecond.begin(), perSecond.end());
-    return perSecond[perSecond.size() / 2];
+    return {perSecond[perSecond.size() / 2], double(painted.paints) / seconds};
 }
 
 double bareTimerMsPerSecond(double seconds)
@@ -115,10 +143,10 @@ int main(int argc, char** argv)
 
     rig.manager.setState(State::recording);
     QCoreApplication::processEvents();
-    const double recordingFrames = frameCostMsPerSecond(rig, State::recording, 15);
+    const FrameCost recordingFrames = frameCost(rig, State::recording, 15);
     rig.manager.setState(State::transcribing);
     QCoreApplication::processEvents();
-    const double transcribingFrames = frameCostMsPerSecond(rig, State::transcribing, 15);
+    const FrameCost transcribingFrames = frameCost(rig, State::transcribing, 15);
 
     // The same on the real frame clock, with the level meter's 20 ticks a second.
     AnimationClock& shared = AnimationClock::shared();
@@ -145,11 +173,12 @@ int main(int argc, char** argv)
     const Live idle = runLive(10.0, shared);
     const double bareTimer = bareTimerMsPerSecond(5.0);
 
-    std::printf("\nfloating bar, offscreen                frame cost   live process   live frames/s\n");
-    std::printf("recording (dots springing)           %8.2f ms/s  %8.2f ms/s  %10.1f\n", recordingFrames,
-                recording.cpuMsPerSecond, recording.framesPerSecond);
-    std::printf("transcribing (shimmer, spinner)      %8.2f ms/s  %8.2f ms/s  %10.1f\n", transcribingFrames,
-                transcribing.cpuMsPerSecond, transcribing.framesPerSecond);
+    std::printf("\nfloating bar, offscreen                frame cost  painted/s   live process   live frames/s\n");
+    std::printf("recording (dots springing)           %8.2f ms/s  %9.1f  %8.2f ms/s  %10.1f\n", recordingFrames.msPerSecond,
+                recordingFrames.paintedPerSecond, recording.cpuMsPerSecond, recording.framesPerSecond);
+    std::printf("transcribing (shimmer, spinner)      %8.2f ms/s  %9.1f  %8.2f ms/s  %10.1f\n",
+                transcribingFrames.msPerSecond, transcribingFrames.paintedPerSecond, transcribing.cpuMsPerSecond,
+                transcribing.framesPerSecond);
     std::printf("a bare 16 ms timer (the loop's floor)                %8.2f ms/s\n", bareTimer);
     std::printf("idle, not hovered, 10 s: %llu frames, %.2f ms/s\n", static_cast<unsigned long long>(idle.frames),
                 idle.cpuMsPerSecond);
