@@ -4,6 +4,7 @@
 #include "tests/platform/x11/X11TestDisplay.h"
 #include "tests/support/Screenshot.h"
 
+#include <QImage>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -181,4 +182,46 @@ TEST_F(PanelX11Test, withoutACompositorTheSwitchNeverShowsBlack)
     ASSERT_TRUE(waitForPanelSize(RecordingOverlayController::idleSize));
     pause(600);
     EXPECT_EQ(watch.most(), 0) << "shrinking";
+}
+
+// The dots' heights as the screen shows them: the light of each dot's middle column, summed over its
+// rows, over what a full-height dot of its opacity adds to the capsule.
+QList<double> shownDotHeights(const QRect& panel, const QList<double>& levels)
+{
+    const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(panel.size());
+    const QRect strip = layout.meter.adjusted(0, -8, 0, 8).toAlignedRect().translated(panel.topLeft());
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, strip.x(), strip.y(), strip.width(),
+                                                                      strip.height()).toImage();
+    const int capsule = qRed(shown.pixel(0, 0)); // between the dots: the capsule's own colour
+    QList<double> heights;
+    for (int i = 0; i < levels.size(); ++i) {
+        const int x = int(layout.dotCentreX(i)) + panel.left() - strip.left();
+        const double full = (255 - capsule) * FloatingBarFigures::dotOpacity(levels[i], false, 0);
+        double height = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            height += (qRed(shown.pixel(x, y)) - capsule) / full;
+        heights.append(height);
+    }
+    return heights;
+}
+
+// Only what changed is painted, and frames that change nothing are left out: whatever the levels did
+// before, the screen shows the dots of the levels now, no taller and no shorter.
+TEST_F(PanelX11Test, theMeterOnTheScreenShowsTheLevelsAfterEveryChange)
+{
+    ASSERT_TRUE(showPanel());
+    rig.manager.startRecording();
+    ASSERT_TRUE(waitForPanelSize(RecordingOverlayController::activeSize));
+    pause(700); // the provider's own first rows are out
+    const QList<double> loud = {0.2, 0.5, 0.8, 1.0, 1.0, 0.9, 0.7, 0.4, 0.2, 0.1};
+    const QList<double> quiet = {0.05, 0.1, 0.1, 0.2, 0.15, 0.1, 0.05, 0, 0, 0};
+    for (const QList<double>& levels : {loud, quiet, loud, QList<double>(10, 0.0)}) {
+        emit rig.levels.dotLevelsChanged(levels);
+        ASSERT_TRUE(target.waitFor([] { return !AnimationClock::shared().isRunning(); }));
+        pause(50);
+        const QList<double> heights = shownDotHeights(panelFrame(), levels);
+        for (int i = 0; i < levels.size(); ++i)
+            EXPECT_NEAR(heights[i], FloatingBarFigures::dotHeight(levels[i], false, 0), 0.5) << i << " " << levels[i];
+    }
+    rig.manager.cancelRecording();
 }
