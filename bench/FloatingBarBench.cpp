@@ -174,8 +174,9 @@ int main(int argc, char** argv)
     const double bareTimer = bareTimerMsPerSecond(5.0);
 
     std::printf("\nfloating bar, offscreen                frame cost  painted/s   live process   live frames/s\n");
-    std::printf("recording (dots springing)           %8.2f ms/s  %9.1f  %8.2f ms/s  %10.1f\n", recordingFrames.msPerSecond,
-                recordingFrames.paintedPerSecond, recording.cpuMsPerSecond, recording.framesPerSecond);
+    std::printf("recording (dots springing)           %8.2f ms/s  %9.1f  %8.2f ms/s  %10.1f\n",
+                recordingFrames.msPerSecond, recordingFrames.paintedPerSecond, recording.cpuMsPerSecond,
+                recording.framesPerSecond);
     std::printf("transcribing (shimmer, spinner)      %8.2f ms/s  %9.1f  %8.2f ms/s  %10.1f\n",
                 transcribingFrames.msPerSecond, transcribingFrames.paintedPerSecond, transcribing.cpuMsPerSecond,
                 transcribing.framesPerSecond);

@@ -402,7 +402,8 @@ void FloatingBarView::paintActive(QPainter& painter, const QRect& dirty)
     const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
     const bool transcribing = m_state == State::transcribing;
     const qreal ratio = devicePixelRatioF();
-    painter.drawPixmap(QRectF(dirty), activeBackground(), QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
+    painter.drawPixmap(QRectF(dirty), activeBackground(),
+                       QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
 
     paintDots(painter, layout, dirty);
 
@@ -480,17 +481,15 @@ void FloatingBarView::paintDots(QPainter& painter, const FloatingBarFigures::Act
     for (int i = 0; i < FloatingBarFigures::dotCount; ++i) {
         const DotLook& dot = look[size_t(i)];
         const double left = layout.dotCentreX(i) - FloatingBarFigures::dotWidth / 2;
-        if (still) {
-            if (!dirty.intersects(FloatingBarDotImages::bounds(left, centreY, dot.height, ratio)))
-                continue;
+        if (!still) {
+            const double height = dot.height / (FloatingBarDotImages::stepsPerPixel * ratio);
+            painter.setBrush(QColor(255, 255, 255, dot.alpha));
+            painter.drawRoundedRect(QRectF(left, centreY - height / 2, FloatingBarFigures::dotWidth, height),
+                                    FloatingBarFigures::dotWidth / 2, FloatingBarFigures::dotWidth / 2);
+        } else if (dirty.intersects(FloatingBarDotImages::bounds(left, centreY, dot.height, ratio))) {
             painter.setOpacity(opacity * dot.alpha / 255);
             m_dotImages.paint(painter, left, centreY, dot.height, ratio);
-            continue;
         }
-        const double height = dot.height / (FloatingBarDotImages::stepsPerPixel * ratio);
-        painter.setBrush(QColor(255, 255, 255, dot.alpha));
-        painter.drawRoundedRect(QRectF(left, centreY - height / 2, FloatingBarFigures::dotWidth, height),
-                                FloatingBarFigures::dotWidth / 2, FloatingBarFigures::dotWidth / 2);
     }
     painter.setOpacity(opacity);
 }

@@ -80,6 +80,15 @@ protected:
 
 private:
     enum class Target { none, idleView, cancel, stop };
+    // The dots as drawn: height in FloatingBarDotImages steps, 8-bit opacity. A frame that changes none
+    // of them would paint the same pixels, and is not painted.
+    struct DotLook
+    {
+        int height = 0;
+        int alpha = 0;
+        bool operator==(const DotLook&) const = default;
+    };
+    using MeterLook = std::array<DotLook, FloatingBarFigures::dotCount>;
 
     static QSizeF measureHint(const Hint& hint);
     void showState(RecordingManager::State state);
@@ -89,6 +98,10 @@ private:
     void updateStopButton();
     void updatePart(const QRect& part);
     QRect dirtyFor(const QRect& part) const;
+    MeterLook meterLook() const;
+    QRect meterChange(const MeterLook& from, const MeterLook& to) const; // the dots that changed, before and after
+    QRect meterDirt(const MeterLook& look) const; // what painting `look` repaints
+    void notePaintedMeter(const QRegion& painted, const MeterLook& look);
     void paintFrame();
     void paintOpaqueShapes(QPainter& painter, const QRect& dirty);
     const QPixmap& activeBackground();
@@ -125,19 +138,6 @@ private:
     QRect m_meterRect;
     QRect m_stopRect;
     QRect m_pendingUpdate; // by the animations of the frame in progress
-    // The dots as drawn: height in FloatingBarDotImages steps, 8-bit opacity. A frame that changes none of them
-    // would paint the same pixels, and is not painted.
-    struct DotLook
-    {
-        int height = 0;
-        int alpha = 0;
-        bool operator==(const DotLook&) const = default;
-    };
-    using MeterLook = std::array<DotLook, FloatingBarFigures::dotCount>;
-    MeterLook meterLook() const;
-    QRect meterChange(const MeterLook& from, const MeterLook& to) const; // the dots that changed, before and after
-    QRect meterDirt(const MeterLook& look) const; // what painting `look` repaints
-    void notePaintedMeter(const QRegion& painted, const MeterLook& look);
     std::optional<MeterLook> m_paintedMeter; // what the meter strip shows; none when unknown
     bool m_meterMoved = false; // in the frame in progress
     FloatingBarDotImages m_dotImages;
