@@ -236,7 +236,7 @@ void AuthManager::refreshUser()
     ServiceRequest request{"POST", *url};
     request.headers = {{"Authorization", "Bearer " + token->toUtf8()}, {"Content-Type", "application/json"}};
     request.timeout = m_with.refreshTimeout;
-    request.send(m_with.network, this, [this, sent = *token](const ServiceRequest::Reply& reply) {
+    request.send(m_with.network(), this, [this, sent = *token](const ServiceRequest::Reply& reply) {
         // A transport failure or a time-out leaves the session as it is; a 401 counts even when its
         // body was cut at the cap.
         if (reply.isResponse() || reply.outcome == ServiceRequest::Reply::Outcome::tooLarge)
@@ -434,7 +434,7 @@ void AuthManager::exchangeAppleToken(const QString& identityToken, const FullNam
     request.timeout = m_with.exchangeTimeout;
     postForAttempt(attempt, [this] { setExchanging(true); });
     m_exchange = std::make_unique<QObject>();
-    request.send(m_with.network, m_exchange.get(),
+    request.send(m_with.network(), m_exchange.get(),
                  [this, attempt](const ServiceRequest::Reply& reply) { handleExchangeResponse(attempt, reply); });
 }
 

@@ -50,7 +50,8 @@ public:
     {
         SecretStore& secretStore;
         Settings& settings;
-        QNetworkAccessManager& network; // replies are handled on its thread, which must be this one
+        // Made at the first request (not at start); replies are handled on its thread, which must be this one.
+        std::function<QNetworkAccessManager&()> network;
         WebAuthSession& webAuthSession;
         QString baseURL; // ServiceEndpoint::configuredBaseURL()
         std::function<void()> syncAll = {}; // the full sync, started once a sign-in is published

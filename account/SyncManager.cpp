@@ -155,7 +155,7 @@ void SyncManager::sendRequest(const QByteArray& method, const QString& path, con
         request.body = QJsonDocument(*body).toJson(QJsonDocument::Compact);
     request.timeout = m_with.timeout;
     request.maxReplyBytes = m_with.maxReplyBytes;
-    request.send(m_with.network, this, [completion = std::move(completion)](const ServiceRequest::Reply& reply) {
+    request.send(m_with.network(), this, [completion = std::move(completion)](const ServiceRequest::Reply& reply) {
         completion(responseFrom(reply));
     });
 }

@@ -42,7 +42,7 @@ public:
     {
         Settings& settings;
         HistoryStore& history; // read on its own (main) thread
-        QNetworkAccessManager& network;
+        std::function<QNetworkAccessManager&()> network; // made at the first request, not at start
         std::function<std::optional<QString>()> loadToken; // the stored session token, or nullopt
         std::function<bool()> isLoggedIn;
         QString baseURL; // ServiceEndpoint::configuredBaseURL()

@@ -53,12 +53,16 @@ bool isLoggedIn()
     return AuthManager::shared().isLoggedIn();
 }
 
+QNetworkAccessManager& sharedNetwork()
+{
+    return sharedPlatform().network();
+}
+
 TextProcessor& sharedTextProcessor()
 {
     static auto* instance = [] {
-        auto& platform = sharedPlatform();
         auto rewriter = std::make_unique<ServiceRewriter>(
-            ServiceRewriter::Collaborators{sharedSettings(), *platform.network, &loadToken, serviceBaseURL()});
+            ServiceRewriter::Collaborators{sharedSettings(), sharedNetwork, &loadToken, serviceBaseURL()});
         return new TextProcessor(sharedSettings(), std::move(rewriter));
     }();
     return *instance;
@@ -169,7 +173,7 @@ AuthManager& AuthManager::shared()
     static auto* instance = [] {
         auto& platform = sharedPlatform();
         static QtKeychainSecretStore secretStore(QString::fromLatin1(AuthManager::secretServiceName));
-        return new AuthManager({secretStore, sharedSettings(), *platform.network, *platform.webAuthSession,
+        return new AuthManager({secretStore, sharedSettings(), sharedNetwork, *platform.webAuthSession,
                                 serviceBaseURL(), [] { SyncManager::shared().syncAll(); }});
     }();
     return *instance;
@@ -178,9 +182,8 @@ AuthManager& AuthManager::shared()
 SyncManager& SyncManager::shared()
 {
     static auto* instance = [] {
-        auto& platform = sharedPlatform();
         return new SyncManager(
-            {sharedSettings(), HistoryStore::shared(), *platform.network, &loadToken, &isLoggedIn, serviceBaseURL()});
+            {sharedSettings(), HistoryStore::shared(), sharedNetwork, &loadToken, &isLoggedIn, serviceBaseURL()});
     }();
     return *instance;
 }

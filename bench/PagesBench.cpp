@@ -51,7 +51,8 @@ struct PageRig : TestSettings
 {
     HistoryStore history{settings};
     QNetworkAccessManager network;
-    SyncManager sync{{settings, history, network, [] { return std::optional<QString>(); }, [] { return false; },
+    SyncManager sync{{settings, history, [this]() -> QNetworkAccessManager& { return network; },
+                      [] { return std::optional<QString>(); }, [] { return false; },
                       QStringLiteral("http://127.0.0.1:9")}};
     FakePasteboard pasteboard;
 

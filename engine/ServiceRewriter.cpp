@@ -126,7 +126,8 @@ void ServiceRewriter::send(const Call& call, const QString& text, Continuation n
         logLine(u"⏱️ [Latency] /api/process request starting"_s);
     QElapsedTimer started;
     started.start();
-    request.send(m_with.network, &m_with.network, [call, text, next = std::move(next), started](const auto& reply) {
+    QNetworkAccessManager& network = m_with.network();
+    request.send(network, &network, [call, text, next = std::move(next), started](const auto& reply) {
         const QString ms = formatFixed(double(started.nsecsElapsed()) / 1e6, 0);
         if (isTransportFailure(reply)) {
             call.logFailure(ms, reply.errorDescription);

@@ -20,7 +20,8 @@ public:
     struct Collaborators
     {
         Settings& settings;
-        QNetworkAccessManager& network; // replies arrive on its thread, which must be the caller's
+        // Made at the first request (not at start); replies arrive on its thread, which must be the caller's.
+        std::function<QNetworkAccessManager&()> network;
         std::function<std::optional<QString>()> loadToken; // the session token, read per request
         QString baseURL;
         std::chrono::milliseconds normalizeTimeout = std::chrono::seconds(3);

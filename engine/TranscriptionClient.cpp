@@ -137,7 +137,6 @@ struct TranscriptionClient::Upload
 
 TranscriptionClient::TranscriptionClient(Collaborators with)
     : m_with(std::move(with))
-    , m_network(std::make_unique<QNetworkAccessManager>())
 { }
 
 TranscriptionClient::~TranscriptionClient() = default;
@@ -186,6 +185,13 @@ void TranscriptionClient::transcribe(const QUrl& fileURL, const TranscriptionOpt
     sendWhenTokenKnown({std::move(request), path, std::move(completion)});
 }
 
+QNetworkAccessManager& TranscriptionClient::network()
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    return *m_network;
+}
+
 void TranscriptionClient::sendWhenTokenKnown(Upload upload)
 {
     if (!m_with.whenTokenKnown)
@@ -193,7 +199,7 @@ void TranscriptionClient::sendWhenTokenKnown(Upload upload)
     // The token may still be on its way from the keyring: the upload waits on this thread's loop, which
     // goes on meanwhile. Whichever comes first, the token or the time limit, sends it; `wait` goes with
     // the client, and with it both.
-    auto* wait = new QObject(m_network.get());
+    auto* wait = new QObject(&network());
     auto pending = std::make_shared<std::optional<Upload>>(std::move(upload));
     const auto go = [this, wait, pending](const std::optional<QString>& token) {
         if (!*pending)
@@ -222,7 +228,7 @@ void TranscriptionClient::send(Upload upload, const std::optional<QString>& toke
 
     QElapsedTimer sent;
     sent.start();
-    request.send(*m_network, nullptr,
+    request.send(network(), nullptr,
                  [sent, completion = std::move(upload.completion)](const ServiceRequest::Reply& reply) {
                      logLine(QStringLiteral("⏱️ [Latency] Whisper upload+response: ")
                              + formatFixed(sent.nsecsElapsed() / 1e6, 0) + QStringLiteral("ms"));

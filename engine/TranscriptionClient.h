@@ -73,6 +73,8 @@ private:
     void sendWhenTokenKnown(Upload upload);
     void send(Upload upload, const std::optional<QString>& token);
     QString deviceId();
+    // Made at the first upload: the program at rest sends nothing.
+    QNetworkAccessManager& network();
 
     Collaborators m_with;
     std::unique_ptr<QNetworkAccessManager> m_network;

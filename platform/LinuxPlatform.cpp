@@ -70,9 +70,15 @@ LinuxPlatform::LinuxPlatform()
     , workspace(std::make_unique<X11Workspace>())
     , mouseMonitor(std::make_unique<X11MouseMonitor>())
     , compositor(std::make_unique<X11Compositor>())
-    , network(std::make_unique<QNetworkAccessManager>())
     , webAuthSession(std::make_unique<BrowserWebAuthSession>())
 { }
+
+QNetworkAccessManager& LinuxPlatform::network()
+{
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
+    return *m_network;
+}
 
 void LinuxPlatform::chooseKeyTap(const QString& fnKeyName)
 {

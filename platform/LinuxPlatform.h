@@ -55,7 +55,9 @@ struct LinuxPlatform
     std::unique_ptr<MouseMonitor> mouseMonitor;
     std::unique_ptr<Compositor> compositor;
 
-    std::unique_ptr<QNetworkAccessManager> network;
+    // Made at the first call, on the main thread: a network access manager brings much of QtNetwork in,
+    // and the program at rest sends nothing.
+    QNetworkAccessManager& network();
     // The sign-in page in the user's browser; the instance channel hands it the callback URLs.
     std::unique_ptr<BrowserWebAuthSession> webAuthSession;
 
@@ -65,4 +67,6 @@ struct LinuxPlatform
 
 private:
     LinuxPlatform();
+
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };

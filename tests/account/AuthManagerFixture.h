@@ -43,8 +43,9 @@ protected:
     std::unique_ptr<AuthManager> make(Options options)
     {
         auto auth = std::make_unique<AuthManager>(
-            AuthManager::Collaborators{secrets, settings, network, webAuth, options.baseURL.value_or(service.baseUrl()),
-                                       [this] { sync(); }, options.refreshTimeout, options.exchangeTimeout});
+            AuthManager::Collaborators{secrets, settings, [this]() -> QNetworkAccessManager& { return network; },
+                                       webAuth, options.baseURL.value_or(service.baseUrl()), [this] { sync(); },
+                                       options.refreshTimeout, options.exchangeTimeout});
         QCoreApplication::sendPostedEvents(auth.get());
         return auth;
     }

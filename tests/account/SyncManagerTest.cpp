@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<SyncManager> make(std::chrono::milliseconds timeout = 5s, std::optional<QString> baseUrl = {})
     {
         auto made = std::make_unique<SyncManager>(
-            SyncManager::Collaborators{settings, history, network,
+            SyncManager::Collaborators{settings, history, [this]() -> QNetworkAccessManager& { return network; },
                                        [this] {
                                            ++tokenReads;
                                            return token;

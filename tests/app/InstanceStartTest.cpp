@@ -43,7 +43,8 @@ protected:
     FakeSecretStore secrets;
     QNetworkAccessManager network;
     // No service behind it: an exchange ends at once, which is all these tests need to see.
-    AuthManager auth{{secrets, settings, network, webAuth, QStringLiteral("http://example.com")}};
+    AuthManager auth{{secrets, settings, [this]() -> QNetworkAccessManager& { return network; }, webAuth,
+                      QStringLiteral("http://example.com")}};
     LogCapture log;
 };
 

@@ -30,9 +30,9 @@ protected:
         microphone = std::make_unique<PulseMicrophoneAccess>(PulseOptions{TestPulseServer::address(), {}});
         rig = std::make_unique<RecordingRig>(*input, clock, std::chrono::milliseconds(1500), microphone.get(),
                                              StandInService::Link::ethernet);
-        sync = std::make_unique<SyncManager>(
-            SyncManager::Collaborators{rig->settings, rig->history, network, [this] { return rig->token; },
-                                       [this] { return rig->token.has_value(); }, rig->service.baseUrl()});
+        sync = std::make_unique<SyncManager>(SyncManager::Collaborators{
+            rig->settings, rig->history, [this]() -> QNetworkAccessManager& { return network; },
+            [this] { return rig->token; }, [this] { return rig->token.has_value(); }, rig->service.baseUrl()});
         rig->onIncrement = [this](int words) { sync->incrementStats(words); };
         StandInService::Answer counted;
         counted.body = R"({"totalWords":10})";

@@ -38,8 +38,9 @@ protected:
     {
         m_processor = std::make_unique<TextProcessor>(
             settings,
-            std::make_unique<ServiceRewriter>(ServiceRewriter::Collaborators{
-                settings, network, [this] { return token; }, baseUrl, normalizeTimeout, processTimeout}));
+            std::make_unique<ServiceRewriter>(
+                ServiceRewriter::Collaborators{settings, [this]() -> QNetworkAccessManager& { return network; },
+                                               [this] { return token; }, baseUrl, normalizeTimeout, processTimeout}));
         return *m_processor;
     }
 

@@ -31,11 +31,12 @@ class AccountViewTest : public testing::Test, protected TestSettings
 protected:
     void make()
     {
-        auth = std::make_unique<AuthManager>(AuthManager::Collaborators{
-            secrets, settings, network, webAuth, service.baseUrl(), [this] { sync->syncAll(); }});
-        sync = std::make_unique<SyncManager>(
-            SyncManager::Collaborators{settings, history, network, [this] { return auth->loadToken(); },
-                                       [this] { return auth->isLoggedIn(); }, service.baseUrl()});
+        auth = std::make_unique<AuthManager>(
+            AuthManager::Collaborators{secrets, settings, [this]() -> QNetworkAccessManager& { return network; },
+                                       webAuth, service.baseUrl(), [this] { sync->syncAll(); }});
+        sync = std::make_unique<SyncManager>(SyncManager::Collaborators{
+            settings, history, [this]() -> QNetworkAccessManager& { return network; },
+            [this] { return auth->loadToken(); }, [this] { return auth->isLoggedIn(); }, service.baseUrl()});
         view = std::make_unique<AccountView>(*auth, *sync);
         view->resize(640, 620);
         view->show();

@@ -23,8 +23,8 @@ struct SyncRig : TestSettings
     QNetworkAccessManager network;
     std::optional<QString> token = QStringLiteral("t1");
     bool loggedIn = false;
-    SyncManager sync{
-        {settings, history, network, [this] { return token; }, [this] { return loggedIn; }, service.baseUrl()}};
+    SyncManager sync{{settings, history, [this]() -> QNetworkAccessManager& { return network; },
+                      [this] { return token; }, [this] { return loggedIn; }, service.baseUrl()}};
 
     // What the Dictionary and Snippets pages are built with here: this rig's store and sync, Norwegian.
     ListParts::PageCollaborators listPage()

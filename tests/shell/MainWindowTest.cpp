@@ -86,11 +86,13 @@ protected:
 
     HistoryStore history{settings};
     QNetworkAccessManager network;
-    SyncManager sync{{settings, history, network, [] { return std::optional<QString>(); }, [] { return false; },
+    SyncManager sync{{settings, history, [this]() -> QNetworkAccessManager& { return network; },
+                      [] { return std::optional<QString>(); }, [] { return false; },
                       QStringLiteral("http://127.0.0.1:9")}};
     FakeSecretStore secrets;
     FakeWebAuthSession webAuth;
-    AuthManager auth{{secrets, settings, network, webAuth, QStringLiteral("http://127.0.0.1:9")}};
+    AuthManager auth{{secrets, settings, [this]() -> QNetworkAccessManager& { return network; }, webAuth,
+                      QStringLiteral("http://127.0.0.1:9")}};
     FakePasteboard pasteboard;
     FakePermissions permissions;
     FakeKeyEventTap tap;
