@@ -3,6 +3,7 @@
 #include "platform/posix/FreedMemory.h"
 
 #include <QEvent>
+#include <QPixmapCache>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,8 +21,14 @@ void ClosingWindow::watch(QWidget& window, std::function<void()> closing)
 
 void ClosingWindow::release(QWidget* window)
 {
-    // Once the window and all its children are gone.
-    QObject::connect(window, &QObject::destroyed, [] { QTimer::singleShot(0, &FreedMemory::returnToSystem); });
+    // Once the window and all its children are gone. The symbols it drew stay cached for the next paint;
+    // the floating bar and the tray draw theirs again at their next.
+    QObject::connect(window, &QObject::destroyed, [] {
+        QTimer::singleShot(0, [] {
+            QPixmapCache::clear();
+            FreedMemory::returnToSystem();
+        });
+    });
     window->deleteLater();
 }
 
