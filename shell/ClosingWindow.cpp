@@ -21,8 +21,8 @@ void ClosingWindow::watch(QWidget& window, std::function<void()> closing)
 
 void ClosingWindow::release(QWidget* window)
 {
-    // Once the window and all its children are gone. The symbols it drew stay cached for the next paint;
-    // the floating bar and the tray draw theirs again at their next.
+    // Once the window and all its children are gone. The symbols it drew would stay in the pixmap cache
+    // for the life of the process; the floating bar and the tray draw theirs again at their next paint.
     QObject::connect(window, &QObject::destroyed, [] {
         QTimer::singleShot(0, [] {
             QPixmapCache::clear();
