@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using State = RecordingManager::State;
 
@@ -87,8 +89,6 @@ FloatingBarView::FloatingBarView(RecordingManager& recordingManager, AudioLevelP
         // The meter moves for as long as someone speaks: half the frames look as smooth on its small dots.
         m_dots[i]->setPace(AnimationClock::Pace::reduced);
         m_shimmer[i]->setPace(AnimationClock::Pace::reduced);
-        connect(m_dots[i].get(), &SpringAnimation::valueChanged, this, &FloatingBarView::updateMeter);
-        connect(m_shimmer[i].get(), &Tween::valueChanged, this, &FloatingBarView::updateMeter);
     }
     connect(&m_switch, &SpringAnimation::valueChanged, this, &FloatingBarView::updateVisibleRegion);
     connect(&m_hover, &Tween::valueChanged, this, &FloatingBarView::updateVisibleRegion);
@@ -173,6 +173,17 @@ void FloatingBarView::followLevels(const QList<double>& levels)
 {
     for (size_t i = 0; i < m_dots.size(); ++i)
         m_dots[i]->setTarget(levels.value(qsizetype(i)));
+    // The dots are looked at once a frame, not on each of their twenty signals. A dot already near its
+    // level jumps there without a frame.
+    m_meterMoved = true;
+    if (!m_clock.isRunning() && meterLook(devicePixelRatioF()) != m_paintedMeter)
+        update(dirtyFor(m_meterRect));
+}
+
+bool FloatingBarView::meterMoving() const
+{
+    const auto moving = [](const auto& animation) { return animation->isMoving(); };
+    return std::ranges::any_of(m_dots, moving) || std::ranges::any_of(m_shimmer, moving);
 }
 
 void FloatingBarView::updateVisibleRegion()
@@ -192,14 +203,6 @@ void FloatingBarView::updateVisibleRegion()
     }
     if (!m_clock.isInFrame())
         paintFrame();
-}
-
-void FloatingBarView::updateMeter()
-{
-    if (m_clock.isInFrame())
-        m_meterMoved = true; // looked at once, when the frame is done
-    else if (meterLook() != m_paintedMeter)
-        updatePart(m_meterRect);
 }
 
 void FloatingBarView::updateStopButton()
@@ -228,10 +231,13 @@ void FloatingBarView::paintFrame()
     // X server just before the picture, in the same flush.
     if (std::exchange(m_maskChanged, false))
         setMask(m_visibleRegion);
-    if (std::exchange(m_meterMoved, false)) {
-        const MeterLook look = meterLook();
+    // A dot that came to rest in this frame moved in it: looked at once more.
+    const bool meterMoving = this->meterMoving();
+    if (std::exchange(m_meterMoved, meterMoving) || meterMoving) {
+        const qreal ratio = devicePixelRatioF();
+        const MeterLook look = meterLook(ratio);
         if (look != m_paintedMeter)
-            m_pendingUpdate |= dirtyFor(meterDirt(look)); // only the dots that changed
+            m_pendingUpdate |= dirtyFor(meterDirt(look, ratio)); // only the dots that changed
     }
     if (m_pendingUpdate.isEmpty())
         return;
@@ -321,7 +327,9 @@ void FloatingBarView::mouseReleaseEvent(QMouseEvent* event)
 
 void FloatingBarView::paintEvent(QPaintEvent* event)
 {
-    notePaintedMeter(event->region(), meterLook());
+    const qreal ratio = devicePixelRatioF();
+    const MeterLook look = meterLook(ratio);
+    notePaintedMeter(event->region(), look, ratio);
     QPainter painter(this);
     if (!m_composited)
         paintOpaqueShapes(painter, event->rect());
@@ -333,7 +341,7 @@ void FloatingBarView::paintEvent(QPaintEvent* event)
     paintSwitchSide(painter, rect(), FloatingBarFigures::idleOpacity(progress), FloatingBarFigures::idleScale(progress),
                     [&] { paintIdle(painter); });
     paintSwitchSide(painter, rect(), FloatingBarFigures::activeOpacity(progress),
-                    FloatingBarFigures::activeScale(progress), [&] { paintActive(painter, dirty); });
+                    FloatingBarFigures::activeScale(progress), [&] { paintActive(painter, dirty, look, ratio); });
 }
 
 void FloatingBarView::paintOpaqueShapes(QPainter& painter, const QRect& dirty)
@@ -397,15 +405,14 @@ void FloatingBarView::paintHint(QPainter& painter, const QRectF& rect)
     }
 }
 
-void FloatingBarView::paintActive(QPainter& painter, const QRect& dirty)
+void FloatingBarView::paintActive(QPainter& painter, const QRect& dirty, const MeterLook& look, qreal ratio)
 {
     const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
     const bool transcribing = m_state == State::transcribing;
-    const qreal ratio = devicePixelRatioF();
     painter.drawPixmap(QRectF(dirty), activeBackground(),
                        QRectF(QPointF(dirty.topLeft()) * ratio, QSizeF(dirty.size()) * ratio));
 
-    paintDots(painter, layout, dirty);
+    paintDots(painter, layout, dirty, look, ratio);
 
     // The stop button's glyph
     if (!dirty.intersects(m_stopRect))
@@ -419,10 +426,10 @@ void FloatingBarView::paintActive(QPainter& painter, const QRect& dirty)
     }
 }
 
-FloatingBarView::MeterLook FloatingBarView::meterLook() const
+FloatingBarView::MeterLook FloatingBarView::meterLook(qreal ratio) const
 {
     const bool transcribing = m_state == State::transcribing;
-    const double steps = FloatingBarDotImages::stepsPerPixel * devicePixelRatioF();
+    const double steps = FloatingBarDotImages::stepsPerPixel * ratio;
     MeterLook look;
     for (size_t i = 0; i < look.size(); ++i) {
         const double level = m_dots[i]->value();
@@ -434,10 +441,9 @@ FloatingBarView::MeterLook FloatingBarView::meterLook() const
     return look;
 }
 
-QRect FloatingBarView::meterChange(const MeterLook& from, const MeterLook& to) const
+QRect FloatingBarView::meterChange(const MeterLook& from, const MeterLook& to, qreal ratio) const
 {
     const FloatingBarFigures::ActiveLayout layout = FloatingBarFigures::activeLayout(size());
-    const qreal ratio = devicePixelRatioF();
     QRect changed;
     for (int i = 0; i < FloatingBarFigures::dotCount; ++i) {
         const DotLook& before = from[size_t(i)];
@@ -451,29 +457,28 @@ QRect FloatingBarView::meterChange(const MeterLook& from, const MeterLook& to) c
     return changed;
 }
 
-QRect FloatingBarView::meterDirt(const MeterLook& look) const
+QRect FloatingBarView::meterDirt(const MeterLook& look, qreal ratio) const
 {
-    return m_paintedMeter ? meterChange(*m_paintedMeter, look) : m_meterRect;
+    return m_paintedMeter ? meterChange(*m_paintedMeter, look, ratio) : m_meterRect;
 }
 
-void FloatingBarView::notePaintedMeter(const QRegion& painted, const MeterLook& look)
+void FloatingBarView::notePaintedMeter(const QRegion& painted, const MeterLook& look, qreal ratio)
 {
     // Any other paint may be a grab, which leaves the screen as it was: unknown, so the next change paints.
     // So is one while the capsule scales: its dots are elsewhere.
     if (!m_paintingFrame || m_switch.value() != 1)
         return m_paintedMeter.reset();
-    const QRect dirt = meterDirt(look);
+    const QRect dirt = meterDirt(look, ratio);
     if (QRegion(dirt).subtracted(painted).isEmpty())
         m_paintedMeter = look;
     else if (painted.intersects(dirt | m_meterRect))
         m_paintedMeter.reset();
 }
 
-void FloatingBarView::paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout, const QRect& dirty)
+void FloatingBarView::paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout, const QRect& dirty,
+                                const MeterLook& look, qreal ratio)
 {
     // From the look, so that an equal look paints equal pixels.
-    const MeterLook look = meterLook();
-    const qreal ratio = devicePixelRatioF();
     const double centreY = layout.meter.center().y();
     const double opacity = painter.opacity();
     const bool still = m_switch.value() == 1; // unscaled: the dots' images fit the device grid

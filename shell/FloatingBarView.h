@@ -94,21 +94,24 @@ private:
     void showState(RecordingManager::State state);
     void followLevels(const QList<double>& levels);
     void updateVisibleRegion();
-    void updateMeter();
+    bool meterMoving() const;
     void updateStopButton();
     void updatePart(const QRect& part);
     QRect dirtyFor(const QRect& part) const;
-    MeterLook meterLook() const;
-    QRect meterChange(const MeterLook& from, const MeterLook& to) const; // the dots that changed, before and after
-    QRect meterDirt(const MeterLook& look) const; // what painting `look` repaints
-    void notePaintedMeter(const QRegion& painted, const MeterLook& look);
+    MeterLook meterLook(qreal ratio) const;
+    // The dots that changed, before and after.
+    QRect meterChange(const MeterLook& from, const MeterLook& to, qreal ratio) const;
+    QRect meterDirt(const MeterLook& look, qreal ratio) const; // what painting `look` repaints
+    void notePaintedMeter(const QRegion& painted, const MeterLook& look, qreal ratio);
     void paintFrame();
     void paintOpaqueShapes(QPainter& painter, const QRect& dirty);
     const QPixmap& activeBackground();
     Target targetAt(const QPointF& point) const;
     void paintIdle(QPainter& painter);
-    void paintActive(QPainter& painter, const QRect& dirty); // draws what meets `dirty` at least
-    void paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout, const QRect& dirty);
+    // Draws what meets `dirty` at least.
+    void paintActive(QPainter& painter, const QRect& dirty, const MeterLook& look, qreal ratio);
+    void paintDots(QPainter& painter, const FloatingBarFigures::ActiveLayout& layout, const QRect& dirty,
+                   const MeterLook& look, qreal ratio);
     void paintHint(QPainter& painter, const QRectF& rect);
     void paintShadow(QPainter& painter, const QRectF& rect, double radius, double blur, double dy, double opacity);
 
@@ -139,7 +142,7 @@ private:
     QRect m_stopRect;
     QRect m_pendingUpdate; // by the animations of the frame in progress
     std::optional<MeterLook> m_paintedMeter; // what the meter strip shows; none when unknown
-    bool m_meterMoved = false; // in the frame in progress
+    bool m_meterMoved = false; // since the last frame looked at the dots
     FloatingBarDotImages m_dotImages;
     bool m_paintingFrame = false; // the paint is the frame's own, on the screen (not a grab, not a posted one)
     // What the cached capsule background was drawn for.
