@@ -1,9 +1,11 @@
-// The real `vumo` as a user runs it, with no window open (a window it opens at launch is closed first):
-// its memory 5 s after the start, its idle cost over a minute; its CPU and wake-ups per thread while it
-// records (Ctrl+Shift+A, the audio server's microphone, the floating panel shown); its memory after that
-// dictation (answered by a loopback stand-in of the service) and after the main window has shown every
-// page and closed; and the time from exec to the "Ready" line (median of 10 starts). Needs an X display
-// ($VUMO_TEST_DISPLAY or $DISPLAY), best with a tray host, the audio server and an unlocked keyring:
+// The real `vumo` as a user runs it, with no window open. As a returning user (onboarding done,
+// Ctrl+Shift+A chosen, so no window opens at launch): its memory 5 s after the start, its idle cost;
+// its CPU and wake-ups per thread while it records (Ctrl+Shift+A, the audio server's microphone, the
+// floating panel shown) and its memory after that dictation (answered by a loopback stand-in of the
+// service); in a second start, its memory after the main window has shown every page and closed. Then
+// a first start's memory (the onboarding window it opens closed first), and the time from exec to the
+// "Ready" line of first starts (median of 10). Needs an X display ($VUMO_TEST_DISPLAY or $DISPLAY),
+// best with a tray host, the audio server and an unlocked keyring:
 //   bash scripts/with-services.sh build/bench/vumo_program_bench [--idle-seconds N] [--record-seconds N]
 //       [--starts N]
 
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
@@ -53,6 +57,19 @@ QProcessEnvironment environmentFor(const QTemporaryDir& dir)
     environment.insert("XDG_RUNTIME_DIR", dir.filePath("runtime"));
     environment.insert("VUMO_SERVICE_URL", serviceUrl);
     return environment;
+}
+
+// The settings of a user who finished onboarding and chose Ctrl+Shift+A (this machine's keyboards
+// cannot be read): the daily start opens no window.
+void writeReturningUserSettings(const QTemporaryDir& dir)
+{
+    QJsonObject settings;
+    for (const char* key : {"vumoOnboardingComplete", "vumoUseCtrlShiftA", "vumoInputGroupGuidanceShown"})
+        settings.insert(QLatin1String(key), QJsonObject{{QStringLiteral("boolean"), true}});
+    QDir().mkpath(dir.filePath("config"));
+    QFile file(dir.filePath("config/vumo.json"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QJsonDocument(settings).toJson());
 }
 
 // Reads the program's output until it holds one of `lines` after `from`; the output's length then, or -1.
@@ -298,6 +315,33 @@ void reportStartup(int starts)
                 times[times.size() / 2], times.size(), times.front(), times.back());
 }
 
+// The program started in a settings folder of its own and left at rest: the windows it opened at
+// launch closed, then 5 s. Stopped when destroyed.
+struct ProgramAtRest
+{
+    enum class User { first, returning };
+
+    explicit ProgramAtRest(User user)
+    {
+        if (user == User::returning)
+            writeReturningUserSettings(dir);
+        if (startAndWaitForReady(process, dir, output) < 0)
+            return;
+        ready = true;
+        closeWindows(pid());
+        QThread::sleep(5);
+    }
+    ~ProgramAtRest() { stop(process); }
+
+    bool isReady() const { return ready; }
+    qint64 pid() const { return process.processId(); }
+
+    QTemporaryDir dir;
+    QProcess process;
+    QByteArray output;
+    bool ready = false;
+};
+
 int option(const QStringList& arguments, const QString& name, int fallback)
 {
     const qsizetype at = arguments.indexOf(name);
@@ -321,30 +365,37 @@ int main(int argc, char** argv)
     service.script("POST", "/api/transcribe", transcription);
     serviceUrl = service.baseUrl();
 
-    QTemporaryDir dir;
-    QProcess process;
-    QByteArray output;
-    const double ready = startAndWaitForReady(process, dir, output);
-    if (ready < 0) {
-        std::printf("the program never said it was ready\n");
-        return 1;
+    const int idleSeconds = option(arguments, QStringLiteral("--idle-seconds"), 60);
+    const int recordSeconds = option(arguments, QStringLiteral("--record-seconds"), 10);
+    double rest = 0;
+    {
+        ProgramAtRest program(ProgramAtRest::User::returning);
+        if (!program.isReady()) {
+            std::printf("the program never said it was ready\n");
+            return 1;
+        }
+        rest = rssMb(program.pid());
+        reportMemory("5 s after start, no window", program.pid(), "under 40 MB");
+        reportIdle(program.pid(), idleSeconds);
+        if (reportRecording(program.process, program.output, recordSeconds)) {
+            QThread::sleep(3);
+            reportMemory("3 s after a dictation", program.pid(), "under 40 MB");
+        }
     }
-    const qint64 pid = process.processId();
-    closeWindows(pid);
-    QThread::sleep(5);
-    const double rest = rssMb(pid);
-    reportMemory("5 s after start, no window", pid, "under 40 MB");
-    reportIdle(pid, option(arguments, QStringLiteral("--idle-seconds"), 60));
-    if (showEveryPage(dir, pid)) {
-        QThread::sleep(3);
-        const QByteArray goal = "within 1 MB of " + QByteArray::number(rest, 'f', 1) + " MB, its rest";
-        reportMemory("after the main window showed every page and closed", pid, goal.constData());
+    {
+        ProgramAtRest program(ProgramAtRest::User::returning);
+        if (program.isReady() && showEveryPage(program.dir, program.pid())) {
+            QThread::sleep(3);
+            const QByteArray goal = "within 1 MB of " + QByteArray::number(rest, 'f', 1) + " MB, its rest";
+            reportMemory("after the main window showed every page and closed", program.pid(), goal.constData());
+        }
     }
-    if (reportRecording(process, output, option(arguments, QStringLiteral("--record-seconds"), 10))) {
-        QThread::sleep(3);
-        reportMemory("3 s after a dictation", pid, "under 40 MB");
+    {
+        ProgramAtRest program(ProgramAtRest::User::first);
+        if (program.isReady())
+            reportMemory("5 s after a first start, the onboarding window it opened closed", program.pid(),
+                         "under 40 MB");
     }
-    stop(process);
 
     reportStartup(option(arguments, QStringLiteral("--starts"), 10));
     return 0;
