@@ -25,11 +25,13 @@
 #include "pages/StyleView.h"
 #include "platform/LinuxKeyEventTap.h"
 #include "platform/LinuxPlatform.h"
-#include "platform/dbus/QtKeychainSecretStore.h"
 #include "platform/qt/BrowserWebAuthSession.h"
+#include "platform/qt/KeyringProcessSecretStore.h"
 #include "shell/MainWindowController.h"
 #include "shell/OnboardingWindowController.h"
 #include "shell/RecordingOverlayController.h"
+
+#include <QCoreApplication>
 
 namespace {
 
@@ -172,8 +174,11 @@ AuthManager& AuthManager::shared()
 {
     static auto* instance = [] {
         auto& platform = sharedPlatform();
-        static QtKeychainSecretStore secretStore(QString::fromLatin1(AuthManager::secretServiceName));
-        return new AuthManager({secretStore, sharedSettings(), sharedNetwork, *platform.webAuthSession,
+        // Its helper beside the program; the application's end kills a helper still running.
+        auto* secretStore = new KeyringProcessSecretStore(
+            QString::fromLatin1(AuthManager::secretServiceName),
+            QCoreApplication::applicationDirPath() + QStringLiteral("/vumo-keyring"));
+        return new AuthManager({*secretStore, sharedSettings(), sharedNetwork, *platform.webAuthSession,
                                 serviceBaseURL(), [] { SyncManager::shared().syncAll(); }});
     }();
     return *instance;

@@ -15,11 +15,12 @@ class QObject;
 class SecretStore
 {
 public:
+    // The values are also the exit codes of the keyring helper (app/keyring), one per status.
     enum class Status {
-        ok,
-        notFound, // read or remove: no secret under this account
-        unavailable, // no secret service can be reached on this desktop (no bus, nothing answering)
-        failed, // the service answered with an error (locked, refused, ...)
+        ok = 0,
+        notFound = 1, // read or remove: no secret under this account
+        unavailable = 2, // no secret service can be reached on this desktop (no bus, nothing answering)
+        failed = 3, // the service answered with an error (locked, refused, ...)
     };
     struct ReadResult
     {

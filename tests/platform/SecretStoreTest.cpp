@@ -1,20 +1,28 @@
+// Both secret stores against the Secret Service: in this process through QtKeychain, and through the
+// helper program vumo-keyring.
 #include "platform/dbus/QtKeychainSecretStore.h"
+#include "platform/qt/KeyringProcessSecretStore.h"
 
 #include "tests/support/QtPrinters.h"
 #include "tests/support/RequiredService.h"
 #include "tests/support/TempDir.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include <csignal>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +130,55 @@ private:
     QString m_address;
 };
 
+std::unique_ptr<SecretStore> keyringProcessStore(const QString& service,
+                                                 const QString& helper = QStringLiteral(VUMO_KEYRING_HELPER))
+{
+    return std::make_unique<KeyringProcessSecretStore>(service, helper);
+}
+
+// The helpers this process started that still run or wait to be reaped.
+int helpersOfThisProcess()
+{
+    int helpers = 0;
+    const QString parent = QString::number(::getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromLatin1(stat.readAll());
+        // pid (comm) state ppid ...
+        const QStringList after = line.mid(line.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (line.contains(QLatin1String("(vumo-keyring)")) && after.value(1) == parent)
+            ++helpers;
+    }
+    return helpers;
+}
+
+// Sets an environment variable for one scope: the helpers inherit this process's environment.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* name, const QString& value)
+        : m_name(name)
+        , m_old(qgetenv(name))
+        , m_had(qEnvironmentVariableIsSet(name))
+    {
+        qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    QByteArray m_old;
+    bool m_had;
+};
+
 } // namespace
 
 TEST(QtKeychainSecretStore, neverWaitsForASecretServiceThatDoesNotAnswer)
@@ -156,7 +213,95 @@ TEST(QtKeychainSecretStore, reportsUnavailableQuicklyWithoutSecretService)
     }
 }
 
-class QtKeychainSecretStoreOnKeyring : public testing::Test
+// The helper hangs with the service; this process does not: the calls return at once, the loop runs,
+// one helper runs at a time, and the store's end kills it without waiting for the service.
+TEST(KeyringProcessSecretStore, neverWaitsForASecretServiceThatDoesNotAnswer)
+{
+    TempDir dir;
+    HungSecretService service(dir);
+    ASSERT_FALSE(service.address().isEmpty()) << "no private bus with a stopped Secret Service";
+    ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", service.address());
+    auto store = keyringProcessStore(QStringLiteral("vumo-test"));
+    QObject context;
+    bool answered = false;
+    QElapsedTimer calls;
+    calls.start();
+    store->read(QStringLiteral("account"), &context, [&](const SecretStore::ReadResult&) { answered = true; });
+    store->write(QStringLiteral("account"), "secret", &context, [&](SecretStore::Status) { answered = true; });
+    store->remove(QStringLiteral("account"), &context, [&](SecretStore::Status) { answered = true; });
+    EXPECT_LT(calls.elapsed(), 1000); // a call that waited for the service would take the 25 s of a D-Bus call
+    int ticks = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+    tick.start(50);
+    QTest::qWait(1500);
+    EXPECT_GE(ticks, 10);
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(helpersOfThisProcess(), 1);
+
+    QElapsedTimer end;
+    end.start();
+    store.reset();
+    EXPECT_LT(end.elapsed(), 5000); // a hang guard, not a speed goal
+    EXPECT_EQ(helpersOfThisProcess(), 0) << "a helper still runs or was not reaped";
+    QTest::qWait(100);
+    EXPECT_FALSE(answered);
+}
+
+TEST(KeyringProcessSecretStore, reportsUnavailableWithoutSecretServiceAndWhenTheHelperFails)
+{
+    TempDir dir;
+    auto script = [&](const char* name, const QByteArray& body) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return file.fileName();
+    };
+    struct Case
+    {
+        const char* name;
+        QString address;
+        QString helper;
+        SecretStore::Status status;
+    };
+    const QString noBus = QStringLiteral("unix:path=") + dir.filePath(QStringLiteral("no-bus"));
+    QList<Case> cases{
+        {"noBusAtAll", noBus, QStringLiteral(VUMO_KEYRING_HELPER), SecretStore::Status::unavailable},
+        {"noHelper", noBus, dir.filePath(QStringLiteral("vumo-keyring")), SecretStore::Status::unavailable},
+        {"helperCrashes", noBus, script("crashes", "kill -SEGV $$"), SecretStore::Status::failed},
+        {"helperOfAnotherKind", noBus, script("usage", "exit 64"), SecretStore::Status::failed},
+    };
+    const QString emptyBus = qEnvironmentVariable("VUMO_TEST_DBUS_EMPTY_ADDRESS");
+    if (!emptyBus.isEmpty())
+        cases.append({"busWithoutSecretService", emptyBus, QStringLiteral(VUMO_KEYRING_HELPER),
+                      SecretStore::Status::unavailable});
+    else if (servicesRequired())
+        ADD_FAILURE() << "VUMO_TEST_DBUS_EMPTY_ADDRESS is not set (VUMO_REQUIRE_SERVICES is set)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnvironment bus("DBUS_SESSION_BUS_ADDRESS", c.address);
+        auto store = keyringProcessStore(QStringLiteral("vumo-test"), c.helper);
+        EXPECT_EQ(writeOf(*store, QStringLiteral("account"), "secret"), c.status);
+        const SecretStore::ReadResult read = readOf(*store, QStringLiteral("account"));
+        EXPECT_EQ(read.status, c.status);
+        EXPECT_TRUE(read.secret.isEmpty());
+        EXPECT_EQ(removeOf(*store, QStringLiteral("account")), c.status);
+    }
+}
+
+struct StoreKind
+{
+    const char* name;
+    std::function<std::unique_ptr<SecretStore>(const QString& service)> make;
+};
+
+void PrintTo(const StoreKind& kind, std::ostream* out)
+{
+    *out << kind.name;
+}
+
+class SecretStoreOnKeyring : public testing::TestWithParam<StoreKind>
 {
 protected:
     void SetUp() override
@@ -166,12 +311,15 @@ protected:
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
     }
 
-    QtKeychainSecretStore store{QStringLiteral("vumo-test")};
+    std::unique_ptr<SecretStore> storeOf(const QString& service) const { return GetParam().make(service); }
+
+    std::unique_ptr<SecretStore> made = storeOf(QStringLiteral("vumo-test"));
+    SecretStore& store = *made;
     // Unique per run: the keyring lives as long as the test service, across test processes.
     const QString account = QStringLiteral("account-") + QString::number(QCoreApplication::applicationPid());
 };
 
-TEST_F(QtKeychainSecretStoreOnKeyring, roundTripsReplacesAndRemoves)
+TEST_P(SecretStoreOnKeyring, roundTripsReplacesAndRemoves)
 {
     EXPECT_EQ(readOf(store, account).status, SecretStore::Status::notFound);
     EXPECT_EQ(writeOf(store, account, "first"), SecretStore::Status::ok);
@@ -189,9 +337,10 @@ TEST_F(QtKeychainSecretStoreOnKeyring, roundTripsReplacesAndRemoves)
     EXPECT_TRUE(again == SecretStore::Status::notFound || again == SecretStore::Status::ok);
 }
 
-TEST_F(QtKeychainSecretStoreOnKeyring, accountsAndServicesAreSeparate)
+TEST_P(SecretStoreOnKeyring, accountsAndServicesAreSeparate)
 {
-    QtKeychainSecretStore other(QStringLiteral("vumo-test-other"));
+    auto made = storeOf(QStringLiteral("vumo-test-other"));
+    SecretStore& other = *made;
     const QString second = account + QStringLiteral("-second");
     ASSERT_EQ(writeOf(store, account, "one"), SecretStore::Status::ok);
     ASSERT_EQ(writeOf(store, second, "two"), SecretStore::Status::ok);
@@ -204,7 +353,7 @@ TEST_F(QtKeychainSecretStoreOnKeyring, accountsAndServicesAreSeparate)
 
 // Answers come in the order of the calls, each on the thread of its context, and none to a context
 // that is gone.
-TEST_F(QtKeychainSecretStoreOnKeyring, answersInOrderOnTheContextsThreadAndNeverToAContextThatIsGone)
+TEST_P(SecretStoreOnKeyring, answersInOrderOnTheContextsThreadAndNeverToAContextThatIsGone)
 {
     QStringList answers;
     QObject context;
@@ -244,3 +393,10 @@ TEST_F(QtKeychainSecretStoreOnKeyring, answersInOrderOnTheContextsThreadAndNever
     EXPECT_EQ(fromWorker->secret, QByteArray("main"));
     removeOf(store, account);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, SecretStoreOnKeyring,
+    testing::Values(StoreKind{"qtKeychain",
+                              [](const QString& service) { return std::make_unique<QtKeychainSecretStore>(service); }},
+                    StoreKind{"keyringProcess", [](const QString& service) { return keyringProcessStore(service); }}),
+    [](const testing::TestParamInfo<StoreKind>& info) { return std::string(info.param.name); });
