@@ -12,6 +12,11 @@ if [ ! -x "$program" ] || [ ! -f "$program" ]; then
     echo "install-desktop-files: $program is not an executable file (build it first)" >&2
     exit 1
 fi
+# The program keeps its session in the keyring through this helper, which it runs from its own folder.
+if [ ! -x "$(dirname -- "$program")/vumo-keyring" ]; then
+    echo "install-desktop-files: vumo-keyring is not beside $program (build it first)" >&2
+    exit 1
+fi
 # A line break cannot be written into the file; a '%' would have to be doubled, which GLib's launcher
 # does not undo when it looks for the program.
 case "$program" in

@@ -66,6 +66,8 @@ void KeyringProcessSecretStore::remove(const QString& account, QObject* context,
 void KeyringProcessSecretStore::enqueue(const char* operation, const QString& account, const QByteArray& input,
                                         QObject* context, ReadDone done)
 {
+    if (!m_home)
+        return; // the application is gone
     auto promise = std::make_shared<QPromise<ReadResult>>();
     auto* watcher = new QFutureWatcher<ReadResult>(context);
     QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {

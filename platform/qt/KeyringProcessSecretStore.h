@@ -14,9 +14,9 @@ template <typename T> class QPromise;
 // The secret service through the helper program `vumo-keyring`, one short-lived process per call, so
 // that this process never loads the Secret Service's client libraries (and the threads they start).
 // One helper runs at a time, the other calls wait in order. The secret goes through the helper's
-// standard input and output, never its command line. The helpers run on the thread that made the
-// store, which must run a loop; a helper still running when the store goes, or the application object
-// when the store was made on its thread, is killed.
+// standard input and output, never its command line. The helpers are started and watched from the
+// thread that made the store, which must run a loop. A helper still running when the store goes (or
+// the application object, for a store made on its thread) is killed, and its answer dropped.
 class KeyringProcessSecretStore final : public SecretStore
 {
 public:

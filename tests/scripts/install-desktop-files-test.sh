@@ -17,11 +17,12 @@ fail() {
     exit 1
 }
 
-# A stand-in program that writes down the arguments it was started with.
+# A stand-in program that writes down the arguments it was started with, and its keyring helper.
 make_program() {
     mkdir -p "$1"
     printf '#!/bin/sh\nprintf "%%s\\n" "$@" >"%s/arguments"\n' "$work" >"$1/vumo"
     chmod +x "$1/vumo"
+    [ "${2:-}" = without-helper ] || install -m 755 /bin/true "$1/vumo-keyring"
 }
 
 started_with() {
@@ -59,5 +60,9 @@ started_with "$url"
 
 if bash "$root/scripts/install-desktop-files.sh" "$work/missing/vumo" 2>/dev/null; then
     fail "installed a program that does not exist"
+fi
+make_program "$work/no-helper" without-helper
+if bash "$root/scripts/install-desktop-files.sh" "$work/no-helper/vumo" 2>/dev/null; then
+    fail "installed a program without its keyring helper"
 fi
 echo "install-desktop-files: ok"
