@@ -1,10 +1,9 @@
 #include "platform/dbus/QtKeychainSecretStore.h"
+#include "platform/qt/AnswerOnContextThread.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QFutureWatcher>
-#include <QPromise>
 #include <QThread>
 
 #include <functional>
@@ -70,22 +69,13 @@ QObject* jobContext()
 }
 
 // Builds a job with `prepare` on the job thread and runs it there; what `take` reads of the finished job
-// reaches `done` through the loop of the thread of `context`. The watcher, a child of `context`, is what
-// makes that safe: it goes with `context`, and the future never calls a watcher that is gone.
+// reaches `done` through the loop of the thread of `context`; nothing when the job thread ended first
+// (the application is going).
 template <typename Job, typename Result>
 void runOnJobThread(const QString& service, QObject* context, std::function<void(Job&)> prepare,
                     std::function<Result(const Job&)> take, std::function<void(const Result&)> done)
 {
-    auto promise = std::make_shared<QPromise<Result>>();
-    auto* watcher = new QFutureWatcher<Result>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
-        // No result: the job thread ended first (the application is going).
-        if (watcher->future().resultCount() > 0)
-            done(watcher->future().result());
-        watcher->deleteLater();
-    });
-    promise->start();
-    watcher->setFuture(promise->future());
+    auto promise = answerOnContextThread<Result>(context, std::move(done));
     QMetaObject::invokeMethod(jobContext(), [service, promise, prepare = std::move(prepare), take = std::move(take)] {
         auto* job = new Job(service);
         job->setInsecureFallback(false);

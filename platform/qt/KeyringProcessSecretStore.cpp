@@ -1,7 +1,7 @@
 #include "platform/qt/KeyringProcessSecretStore.h"
+#include "platform/qt/AnswerOnContextThread.h"
 
 #include <QCoreApplication>
-#include <QFutureWatcher>
 #include <QProcess>
 #include <QPromise>
 #include <QThread>
@@ -61,24 +61,14 @@ void KeyringProcessSecretStore::remove(const QString& account, QObject* context,
     });
 }
 
-// The watcher, a child of `context`, brings the answer to the thread of `context` and goes with it; a
-// promise never calls a watcher that is gone.
+// A call still queued or running when the store or the application goes gets no answer.
 void KeyringProcessSecretStore::enqueue(const char* operation, const QString& account, const QByteArray& input,
                                         QObject* context, ReadDone done)
 {
     if (!m_home)
         return; // the application is gone
-    auto promise = std::make_shared<QPromise<ReadResult>>();
-    auto* watcher = new QFutureWatcher<ReadResult>(context);
-    QObject::connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, done = std::move(done)] {
-        // No result: the store or the application went first.
-        if (watcher->future().resultCount() > 0)
-            done(watcher->future().result());
-        watcher->deleteLater();
-    });
-    promise->start();
-    watcher->setFuture(promise->future());
-    Call call{{QString::fromLatin1(operation), m_service, account}, input, promise};
+    Call call{{QString::fromLatin1(operation), m_service, account}, input,
+              answerOnContextThread<ReadResult>(context, std::move(done))};
     QMetaObject::invokeMethod(m_home, [this, call = std::move(call)] {
         m_calls.push_back(call);
         if (m_calls.size() == 1)
