@@ -137,6 +137,13 @@ void PulseSystemSound::run()
         const Sound* sound = load(name);
         const bool played = sound && playOnServer(*sound);
         lock.lock();
+        if (m_queue.empty() && m_connection) {
+            // Sounds come seconds apart: holding the connection, its loop thread and its memory pools
+            // between them costs more than a new connection (a few ms on the worker) for the next one.
+            lock.unlock();
+            m_connection.reset();
+            lock.lock();
+        }
         m_busy = false;
         if (played)
             ++m_played;

@@ -16,7 +16,8 @@ class PulseConnection;
 
 // Plays "<directory>/<name>.wav" on the audio server's default output, one sound after another on a
 // worker thread of its own, so play() never waits for the server. Requests made while the worker is
-// busy queue up to a few; older ones beyond that are dropped rather than played late.
+// busy queue up to a few; older ones beyond that are dropped rather than played late. The connection
+// to the server lasts only while sounds are queued.
 class PulseSystemSound final : public SystemSound
 {
 public:

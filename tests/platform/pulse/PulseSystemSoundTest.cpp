@@ -21,7 +21,7 @@ TEST(PulseSystemSound, theThreeSoundsAreBuiltInAndPlayOnTheServer)
         EXPECT_EQ(sounds.playedCount(), before) << "play returns before the sound has ended";
         ASSERT_TRUE(sounds.waitUntilIdle(5000));
     }
-    EXPECT_EQ(sounds.playedCount(), 3);
+    EXPECT_EQ(sounds.playedCount(), 3) << "each sound after an idle worker plays on a new connection";
 }
 
 TEST(PulseSystemSound, missingSoundsAndAMissingServerPlayNothing)
@@ -58,4 +58,31 @@ TEST(PulseSystemSound, aBurstOfRequestsIsCutToTheLastFewAndDestructionDoesNotWai
     for (int i = 0; i < 1000; ++i)
         sounds->play("Funk");
     sounds.reset(); // drops the queue
+}
+
+TEST(PulseSystemSound, theServerConnectionLastsOnlyWhileSoundsAreQueued)
+{
+    VUMO_REQUIRE_TEST_PULSE_SERVER();
+    TestPulseServer::PrivateServer server;
+    ASSERT_TRUE(server.running());
+    const auto vumoClients = [&server] {
+        return server.pactl({"list", "clients"})
+            .value_or(QString())
+            .count(QStringLiteral("application.name = \"Vumo\""));
+    };
+    PulseSystemSound sounds(QStringLiteral(":/sounds"), server.address());
+    // An idle null sink may take longer to drain a stream than a sound waits, so this server only shows
+    // the connections; the shared server, whose sink always plays, shows each sound playing anew.
+    for (const char* name : {"Tink", "Pop", "Funk"}) {
+        SCOPED_TRACE(name);
+        sounds.play(QString::fromLatin1(name));
+        ASSERT_TRUE(sounds.waitUntilIdle(5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return vumoClients() == 0; }, 2000))
+            << "the connection is given back once nothing is queued";
+    }
+    const int played = sounds.playedCount();
+    server.stop();
+    sounds.play("Pop");
+    ASSERT_TRUE(sounds.waitUntilIdle(5000)) << "a server gone between sounds plays nothing and stops nothing";
+    EXPECT_EQ(sounds.playedCount(), played);
 }
