@@ -160,7 +160,8 @@ AudioLevelProvider& AudioLevelProvider::shared()
 
 TranscriptionClient& TranscriptionClient::shared()
 {
-    static auto* instance = new TranscriptionClient({sharedSettings(), &whenTokenKnown, serviceBaseURL()});
+    static auto* instance
+        = new TranscriptionClient({sharedSettings(), sharedNetwork, &whenTokenKnown, serviceBaseURL()});
     return *instance;
 }
 

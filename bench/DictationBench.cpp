@@ -29,6 +29,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QNetworkAccessManager>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -99,7 +100,8 @@ Split measure(double seconds, int runs)
     FakeAudioInput input;
     AudioRecorder recorder(input, dir.filePath("recordings"));
     AudioLevelProvider levels(recorder);
-    TimedClient client({settings,
+    QNetworkAccessManager network;
+    TimedClient client({settings, [&]() -> QNetworkAccessManager& { return network; },
                         [](QObject*, const TranscriptionClient::TokenUse& use) { use(QStringLiteral("bench-token")); },
                         service.baseUrl()});
     TextProcessor processor(settings); // no rewriter: the service steps are skipped

@@ -185,13 +185,6 @@ void TranscriptionClient::transcribe(const QUrl& fileURL, const TranscriptionOpt
     sendWhenTokenKnown({std::move(request), path, std::move(completion)});
 }
 
-QNetworkAccessManager& TranscriptionClient::network()
-{
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
-    return *m_network;
-}
-
 void TranscriptionClient::sendWhenTokenKnown(Upload upload)
 {
     if (!m_with.whenTokenKnown)
@@ -199,7 +192,7 @@ void TranscriptionClient::sendWhenTokenKnown(Upload upload)
     // The token may still be on its way from the keyring: the upload waits on this thread's loop, which
     // goes on meanwhile. Whichever comes first, the token or the time limit, sends it; `wait` goes with
     // the client, and with it both.
-    auto* wait = new QObject(&network());
+    auto* wait = new QObject(&m_uploads);
     auto pending = std::make_shared<std::optional<Upload>>(std::move(upload));
     const auto go = [this, wait, pending](const std::optional<QString>& token) {
         if (!*pending)
@@ -228,7 +221,7 @@ void TranscriptionClient::send(Upload upload, const std::optional<QString>& toke
 
     QElapsedTimer sent;
     sent.start();
-    request.send(network(), nullptr,
+    request.send(m_with.network(), &m_uploads,
                  [sent, completion = std::move(upload.completion)](const ServiceRequest::Reply& reply) {
                      logLine(QStringLiteral("⏱️ [Latency] Whisper upload+response: ")
                              + formatFixed(sent.nsecsElapsed() / 1e6, 0) + QStringLiteral("ms"));

@@ -4,6 +4,7 @@
 #include "engine/TranscriptionOptions.h"
 #include "engine/TranscriptionResult.h"
 
+#include <QObject>
 #include <QString>
 #include <QUrl>
 
@@ -47,6 +48,9 @@ public:
     struct Collaborators
     {
         Settings& settings;
+        // The program's network access manager, asked for at the first upload (the program at rest sends
+        // nothing); replies are handled on its thread, which must be this one.
+        std::function<QNetworkAccessManager&()> network;
         // Hands the session token (nullopt: none) to `use` once it is known, at once when it is; drops
         // `use` when `context` is gone first.
         std::function<void(QObject* context, TokenUse use)> whenTokenKnown;
@@ -73,9 +77,7 @@ private:
     void sendWhenTokenKnown(Upload upload);
     void send(Upload upload, const std::optional<QString>& token);
     QString deviceId();
-    // Made at the first upload: the program at rest sends nothing.
-    QNetworkAccessManager& network();
 
     Collaborators m_with;
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    QObject m_uploads; // what waits for a token and the requests running: they go with the client
 };

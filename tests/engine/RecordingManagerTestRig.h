@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QTest>
 
@@ -63,7 +64,8 @@ struct RecordingRig
         , recorder(input, recordingsPath())
         , levels(recorder)
         , client(TranscriptionClient::Collaborators{
-              settings, [this](QObject* context, TranscriptionClient::TokenUse use) { giveToken(context, use); },
+              settings, [this]() -> QNetworkAccessManager& { return network; },
+              [this](QObject* context, TranscriptionClient::TokenUse use) { giveToken(context, use); },
               service.baseUrl(), timeout})
         , processor(settings)
         , history(settings)
@@ -128,6 +130,7 @@ struct RecordingRig
     LogCapture log;
     TempDir dir;
     StandInService service;
+    QNetworkAccessManager network;
     Defaults standard;
     Defaults keyboard;
     Settings settings;

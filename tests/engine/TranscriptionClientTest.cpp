@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
@@ -85,7 +86,7 @@ protected:
                                                     const std::optional<QString>& baseURL = std::nullopt)
     {
         return std::make_unique<TranscriptionClient>(TranscriptionClient::Collaborators{
-            settings, [this](QObject*, const TranscriptionClient::TokenUse& use) { use(token); },
+            settings, network, [this](QObject*, const TranscriptionClient::TokenUse& use) { use(token); },
             baseURL.value_or(service.baseUrl()), timeout});
     }
 
@@ -119,6 +120,8 @@ protected:
     }
 
     StandInService service;
+    QNetworkAccessManager sharedNetwork; // outlives the clients, as the program's does
+    std::function<QNetworkAccessManager&()> network = [this]() -> QNetworkAccessManager& { return sharedNetwork; };
     std::optional<QString> token;
     LogCapture log;
 };
@@ -442,7 +445,7 @@ TEST_F(TranscriptionClientTest, anUploadWaitsForATokenNotKnownYetWithoutBlocking
         const qsizetype before = service.requests().size();
         QPointer<QObject> waiting;
         TranscriptionClient::TokenUse use;
-        TranscriptionClient client({settings,
+        TranscriptionClient client({settings, network,
                                     [&](QObject* context, const TranscriptionClient::TokenUse& given) {
                                         waiting = context;
                                         use = given;
@@ -476,7 +479,7 @@ TEST_F(TranscriptionClientTest, aClientGoneWhileWaitingForTheTokenSendsNothing)
     QPointer<QObject> waiting;
     Calls calls;
     {
-        TranscriptionClient client({settings,
+        TranscriptionClient client({settings, network,
                                     [&](QObject* context, const TranscriptionClient::TokenUse&) { waiting = context; },
                                     service.baseUrl(), 10s, 200ms});
         client.transcribe(writeRecording(1500), TranscriptionOptions(), calls.completion());
@@ -486,4 +489,22 @@ TEST_F(TranscriptionClientTest, aClientGoneWhileWaitingForTheTokenSendsNothing)
     QTest::qWait(400);
     EXPECT_TRUE(calls.outcomes.isEmpty());
     EXPECT_TRUE(service.requests().isEmpty());
+}
+
+TEST_F(TranscriptionClientTest, aClientGoneWhileItsUploadRunsCallsNothingAndTheNetworkGoesOn)
+{
+    service.script("POST", "/api/transcribe", {.body = R"({"text":"hei"})", .holdUntilReleased = true});
+    Calls calls;
+    {
+        auto client = makeClient();
+        client->transcribe(writeRecording(1500), TranscriptionOptions(), calls.completion());
+        ASSERT_TRUE(service.waitForRequests(1));
+    }
+    service.release();
+    QTest::qWait(200);
+    EXPECT_TRUE(calls.outcomes.isEmpty()) << "the shared network access manager outlives the client, not its uploads";
+
+    const Calls again = upload(ok(R"({"text":"igjen"})"));
+    ASSERT_EQ(again.outcomes.size(), 1);
+    EXPECT_TRUE(again.outcomes[0].ok()) << again.description().toStdString();
 }
