@@ -283,6 +283,11 @@ QPainterPath IconDrawings::appleLogo()
     return united({body, leaf});
 }
 
+QPainterPath IconDrawings::xmark()
+{
+    return united({stroked(line(6, 6, 18, 18), 2.4), stroked(line(18, 6, 6, 18), 2.4)});
+}
+
 QPainterPath IconDrawings::bubbleLeft()
 {
     return bubbleOutline();

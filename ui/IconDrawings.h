@@ -34,6 +34,7 @@ public:
     static QPainterPath book();
     static QPainterPath globe();
     static QPainterPath appleLogo();
+    static QPainterPath xmark();
     // The glyph of an unknown symbol: a ring around a dot.
     static QPainterPath neutralGlyph();
 };

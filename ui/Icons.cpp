@@ -23,7 +23,9 @@ constexpr Symbol symbols[] = {
     // The floating bar, the popover, the shell
     {"waveform", nullptr, IconDrawings::waveform},
     {"waveform.circle.fill", nullptr, IconDrawings::waveformCircleFill},
-    {"xmark", "window-close-symbolic", nullptr},
+    // Drawn: the floating bar shows it on every dictation, and a theme lookup there keeps the icon
+    // theme's cache mapped for one glyph.
+    {"xmark", nullptr, IconDrawings::xmark},
     {"mic", "audio-input-microphone-symbolic", nullptr},
     {"mic.fill", "audio-input-microphone-symbolic", nullptr},
     {"ellipsis.circle", nullptr, IconDrawings::ellipsisCircle},
