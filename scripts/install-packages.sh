@@ -4,7 +4,7 @@ set -euo pipefail
 
 build_packages=(
     cmake ninja-build pkg-config g++ clang-format
-    qt6-base-dev libicu-dev
+    qt6-base-dev qt6-base-private-dev libicu-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxtst-dev
     libxi-dev libevdev-dev

@@ -1,6 +1,7 @@
 #include "shell/ClosingWindow.h"
 
 #include "platform/posix/FreedMemory.h"
+#include "ui/FontEngines.h"
 
 #include <QEvent>
 #include <QPixmapCache>
@@ -21,11 +22,13 @@ void ClosingWindow::watch(QWidget& window, std::function<void()> closing)
 
 void ClosingWindow::release(QWidget* window)
 {
-    // Once the window and all its children are gone. The symbols it drew would stay in the pixmap cache
-    // for the life of the process; the floating bar and the tray draw theirs again at their next paint.
+    // Once the window and all its children are gone. The symbols and faces it drew would stay in Qt's
+    // caches for the life of the process; the floating bar and the tray draw theirs again at their next
+    // paint.
     QObject::connect(window, &QObject::destroyed, [] {
         QTimer::singleShot(0, [] {
             QPixmapCache::clear();
+            FontEngines::release();
             FreedMemory::returnToSystem();
         });
     });

@@ -34,6 +34,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QPointer>
@@ -104,6 +105,21 @@ protected:
     QList<SidebarPage> built;
     MainWindowController controller{[this](SidebarPage page) { return makePage(page); }};
 };
+
+// The font files this process has mapped: FreeType maps each face it opens until its engine is gone.
+QSet<QString> mappedFontFiles()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QSet<QString> files;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+        if (line.contains('/') && path.contains(QLatin1String("/fonts/")))
+            files.insert(path);
+    }
+    return files;
+}
 
 } // namespace
 
@@ -222,6 +238,24 @@ TEST_F(MainWindowTest, ctrlWClosesTheWindowAndTheNextShowBringsItBack)
     ASSERT_NE(controller.window(), nullptr);
     EXPECT_TRUE(controller.window()->isVisible());
     EXPECT_EQ(controller.window()->geometry(), moved) << "at the place it was left";
+}
+
+TEST_F(MainWindowTest, aClosedWindowLetsGoOfTheFacesItDrew)
+{
+    const QSet<QString> before = mappedFontFiles();
+    controller.showWindow();
+    QWidget* window = controller.window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    for (SidebarPage page : SidebarPages::allCases()) {
+        view().select(page);
+        window->grab(); // every page laid out and painted
+    }
+    ASSERT_FALSE(mappedFontFiles().subtract(before).isEmpty()) << "the pages drew in faces of their own";
+    QPointer<QWidget> closed(window);
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.isNull(); }, 1000));
+    QCoreApplication::processEvents(); // the caches are emptied on the turn after the window is gone
+    EXPECT_EQ(mappedFontFiles().subtract(before).values(), QStringList()) << "still mapped after the window closed";
 }
 
 TEST_F(MainWindowTest, screenshotsOfEveryPage)
