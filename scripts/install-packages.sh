@@ -8,7 +8,7 @@ build_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libx11-dev libxtst-dev
     libxi-dev libevdev-dev
-    libpulse-dev libsoxr-dev libsndfile1-dev
+    libpulse-dev libsoxr-dev
     qtkeychain-qt6-dev libsecret-1-0 libcpp-httplib-dev
     qt6-svg-dev
 )

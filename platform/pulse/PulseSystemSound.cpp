@@ -1,82 +1,41 @@
 #include "platform/pulse/PulseSystemSound.h"
 
+#include "platform/WaveFormat.h"
 #include "platform/pulse/PulseConnection.h"
 
 #include <QFile>
 
-#include <sndfile.h>
-
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 
 struct PulseSystemSound::Sound
 {
     pa_sample_spec spec{};
-    QByteArray pcm; // interleaved signed 16-bit little-endian frames
+    QByteArray pcm; // interleaved frames in the spec's format
 };
 
 namespace {
 
-// libsndfile reading from bytes in memory, so sounds built into the program decode like files.
-struct MemoryFile
+pa_sample_format_t sampleFormat(WaveFormat::Encoding encoding)
 {
-    const QByteArray* bytes;
-    sf_count_t offset = 0;
-};
-
-sf_count_t memoryLength(void* user)
-{
-    return static_cast<MemoryFile*>(user)->bytes->size();
-}
-
-sf_count_t memorySeek(sf_count_t offset, int whence, void* user)
-{
-    auto* file = static_cast<MemoryFile*>(user);
-    const sf_count_t base = whence == SEEK_CUR ? file->offset : whence == SEEK_END ? file->bytes->size() : 0;
-    file->offset = std::clamp<sf_count_t>(base + offset, 0, file->bytes->size());
-    return file->offset;
-}
-
-sf_count_t memoryRead(void* buffer, sf_count_t count, void* user)
-{
-    auto* file = static_cast<MemoryFile*>(user);
-    const sf_count_t n = std::clamp<sf_count_t>(file->bytes->size() - file->offset, 0, count);
-    std::memcpy(buffer, file->bytes->constData() + file->offset, size_t(n));
-    file->offset += n;
-    return n;
-}
-
-sf_count_t memoryWrite(const void*, sf_count_t, void*)
-{
-    return 0;
-}
-
-sf_count_t memoryTell(void* user)
-{
-    return static_cast<MemoryFile*>(user)->offset;
-}
-
-std::optional<QByteArray> decode(const QByteArray& bytes, pa_sample_spec* spec)
-{
-    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
-    MemoryFile file{&bytes};
-    SF_INFO info{};
-    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
-    if (!sound)
-        return std::nullopt;
-    std::optional<QByteArray> pcm;
-    if (info.channels > 0 && info.channels <= int(PA_CHANNELS_MAX) && info.samplerate > 0 && info.frames > 0
-        && info.frames < 10 * 48000) {
-        QByteArray samples(qsizetype(info.frames * info.channels) * qsizetype(sizeof(short)), Qt::Uninitialized);
-        const sf_count_t read = sf_readf_short(sound, reinterpret_cast<short*>(samples.data()), info.frames);
-        samples.truncate(qsizetype(read * info.channels) * qsizetype(sizeof(short)));
-        if (!samples.isEmpty())
-            pcm = samples;
+    switch (encoding) {
+    case WaveFormat::Encoding::unsigned8: return PA_SAMPLE_U8;
+    case WaveFormat::Encoding::signed16: return PA_SAMPLE_S16LE;
+    case WaveFormat::Encoding::signed24: return PA_SAMPLE_S24LE;
+    case WaveFormat::Encoding::signed32: return PA_SAMPLE_S32LE;
+    case WaveFormat::Encoding::float32: return PA_SAMPLE_FLOAT32LE;
     }
-    sf_close(sound);
-    *spec = {PA_SAMPLE_S16NE, uint32_t(info.samplerate), uint8_t(info.channels)};
-    return pcm;
+    return PA_SAMPLE_INVALID;
+}
+
+// The server takes every encoding a sound file holds as it is, so nothing is converted here.
+std::optional<pa_sample_spec> playableSpec(const WaveFormat::Audio& audio)
+{
+    const pa_sample_spec spec{sampleFormat(audio.encoding), uint32_t(audio.sampleRate), uint8_t(audio.channels)};
+    const qsizetype frames = audio.frames.size() / qsizetype(pa_frame_size(&spec));
+    if (audio.channels > int(PA_CHANNELS_MAX) || frames == 0 || frames >= 10 * 48000)
+        return std::nullopt;
+    return spec;
 }
 
 } // namespace
@@ -160,11 +119,9 @@ const PulseSystemSound::Sound* PulseSystemSound::load(const QString& name)
     if (!name.isEmpty() && !name.contains(u'/') && !name.startsWith(u'.')) {
         QFile file(m_directory + QStringLiteral("/") + name + QStringLiteral(".wav"));
         if (file.open(QIODevice::ReadOnly)) {
-            auto decoded = std::make_shared<Sound>();
-            if (auto pcm = decode(file.readAll(), &decoded->spec)) {
-                decoded->pcm = *pcm;
-                sound = decoded;
-            }
+            const std::optional<WaveFormat::Audio> audio = WaveFormat::read(file.readAll());
+            if (const std::optional<pa_sample_spec> spec = audio ? playableSpec(*audio) : std::nullopt)
+                sound = std::make_shared<Sound>(Sound{*spec, audio->frames});
         }
     }
     m_sounds.insert(name, sound);

@@ -52,3 +52,48 @@ TEST(WavFileWriter, everyFrameWrittenInSmallPiecesIsInTheClosedFileInOrder)
         EXPECT_NEAR(wav.samples.back(), ramp.back() * 32767, 2);
     }
 }
+
+// Loud input clips at full scale; the header's sizes count only the data, also for an empty recording.
+TEST(WavFileWriter, loudInputClipsAndTheHeaderCountsTheData)
+{
+    TempDir dir;
+    for (const std::vector<float>& frames : {std::vector<float>{}, std::vector<float>{-3.0f, -1.0f, 0.0f, 0.5f, 1.0f, 7.0f}}) {
+        SCOPED_TRACE(frames.size());
+        const QString path = dir.filePath(QStringLiteral("loud%1.wav").arg(frames.size()));
+        std::unique_ptr<WavFileWriter> file = WavFileWriter::create(path, nullptr);
+        ASSERT_TRUE(file);
+        if (!frames.empty()) {
+            EXPECT_TRUE(file->write(frames.data(), qsizetype(frames.size())));
+        }
+        file.reset();
+
+        const WavContents wav = readWav(path);
+        ASSERT_TRUE(wav.valid);
+        EXPECT_EQ(wav.format, 1);
+        EXPECT_EQ(wav.channels, 1);
+        EXPECT_EQ(wav.sampleRate, WavFileWriter::sampleRate);
+        EXPECT_EQ(wav.bitsPerSample, 16);
+        EXPECT_EQ(QFileInfo(path).size(), 44 + qint64(frames.size()) * 2);
+        EXPECT_EQ(wav.declaredDataBytes, frames.size() * 2);
+        if (!frames.empty()) {
+            EXPECT_EQ(wav.samples, (std::vector<int16_t>{-32767, -32767, 0, 16384, 32767, 32767}));
+        }
+    }
+}
+
+TEST(WavFileWriter, anExistingFileOrALinkIsRefused)
+{
+    TempDir dir;
+    const QString path = dir.filePath(QStringLiteral("taken.wav"));
+    QFile taken(path);
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.close();
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("elsewhere.wav")), dir.filePath(QStringLiteral("link.wav"))));
+    for (const QString& refused : {path, dir.filePath(QStringLiteral("link.wav"))}) {
+        QString error;
+        EXPECT_FALSE(WavFileWriter::create(refused, &error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The recording file could not be created: "))) << error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere.wav"))));
+    EXPECT_EQ(QFileInfo(path).size(), 0) << "the existing file is left as it was";
+}
