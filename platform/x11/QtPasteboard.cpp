@@ -4,22 +4,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace {
-
-// Targets that describe the selection rather than hold content, and Qt's own in-process image type
-// (it reads back as a QImage, not as bytes, and the real image types are listed beside it).
-bool isMetaType(const QString& type)
-{
-    static const QStringList meta{QStringLiteral("TARGETS"), QStringLiteral("MULTIPLE"), QStringLiteral("TIMESTAMP"),
-                                  QStringLiteral("SAVE_TARGETS"), QStringLiteral("application/x-qt-image")};
-    return meta.contains(type);
-}
-
-} // namespace
-
 QtPasteboard::QtPasteboard(QClipboard::Mode mode, QObject* parent)
     : QObject(parent)
     , m_mode(mode)
+    , m_reader(mode == QClipboard::Selection ? QStringLiteral("PRIMARY") : QStringLiteral("CLIPBOARD"))
 {
     // Our own writes are told at once, other owners' when the XFixes notification arrives.
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode changed) {
@@ -28,16 +16,23 @@ QtPasteboard::QtPasteboard(QClipboard::Mode mode, QObject* parent)
     });
 }
 
+bool QtPasteboard::ownsContent() const
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return m_mode == QClipboard::Selection ? clipboard->ownsSelection() : clipboard->ownsClipboard();
+}
+
 QList<Pasteboard::Item> QtPasteboard::items() const
 {
+    // Off X (the offscreen platform) the clipboard lives in this process, like our own content.
+    if (!ownsContent() && QGuiApplication::platformName() == QLatin1String("xcb") && m_reader.open())
+        return m_reader.items();
     QList<Item> items;
     const QMimeData* content = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!content)
         return items;
-    for (const QString& type : content->formats()) {
-        if (!isMetaType(type))
-            items.append({type, content->data(type)});
-    }
+    for (const QString& type : content->formats())
+        items.append({type, content->data(type)});
     return items;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pasteboard.h"
+#include "platform/x11/X11SelectionReader.h"
 
 #include <QClipboard>
 #include <QObject>
@@ -20,6 +21,9 @@ public:
     void setItems(const QList<Item>& items) override;
 
 private:
+    bool ownsContent() const;
+
     QClipboard::Mode m_mode;
+    mutable X11SelectionReader m_reader; // another application's content
     qint64 m_changeCount = 0;
 };

@@ -1,0 +1,203 @@
+#include "platform/x11/X11SelectionReader.h"
+
+#include "platform/x11/X11Connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <QDeadlineTimer>
+#include <QtEndian>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include <poll.h>
+
+namespace {
+
+// Targets that describe the selection, ask its owner to act (DELETE removes the user's text), or are
+// Qt's in-process image type (it reads back as a QImage, not as bytes).
+const char* const notContent[] = {"TARGETS",     "MULTIPLE",         "TIMESTAMP",       "SAVE_TARGETS",
+                                  "DELETE",      "INSERT_SELECTION", "INSERT_PROPERTY", "application/x-qt-image"};
+
+bool isContent(const QByteArray& target)
+{
+    for (const char* name : notContent)
+        if (target == name)
+            return false;
+    return true;
+}
+
+// The MIME type QClipboard names a target by.
+QString typeOf(const QByteArray& target)
+{
+    if (target == "UTF8_STRING" || target == "STRING" || target == "TEXT")
+        return QStringLiteral("text/plain");
+    if (target == "PIXMAP")
+        return QStringLiteral("image/ppm");
+    if (target == "text/x-moz-url")
+        return QStringLiteral("text/uri-list");
+    return QString::fromLatin1(target);
+}
+
+} // namespace
+
+// One read of the selection: its requests, and the events that answer them.
+struct X11SelectionReader::Session
+{
+    Display* display;
+    Window window;
+    Atom selection;
+    Atom property;
+    QDeadlineTimer deadline;
+    bool stuck = false; // an answer did not come in time
+
+    Atom atom(const char* name) const { return XInternAtom(display, name, False); }
+
+    // The next event of `type` for our window that `matches`, until the deadline.
+    template<typename Match>
+    bool waitFor(int type, XEvent* event, Match matches)
+    {
+        for (;;) {
+            while (XCheckTypedWindowEvent(display, window, type, event))
+                if (matches(*event))
+                    return true;
+            pollfd ready{ConnectionNumber(display), POLLIN, 0};
+            const int wait = int(deadline.remainingTime());
+            if (wait == 0 || ::poll(&ready, 1, wait) < 0 || (ready.revents & (POLLERR | POLLHUP))) {
+                stuck = true;
+                return false;
+            }
+        }
+    }
+
+    // The property's value as the owner stored it, deleting it (which asks for the next part of an
+    // incremental transfer). Items of 32 bits come from Xlib as longs and go back to 32 bits.
+    std::optional<QByteArray> takeProperty(Atom* type)
+    {
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long remaining = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, 0, LONG_MAX / 4, True, AnyPropertyType, type, &format,
+                               &count, &remaining, &data)
+            != Success)
+            return std::nullopt;
+        QByteArray bytes;
+        if (format == 32) {
+            for (unsigned long i = 0; i < count; ++i) {
+                const auto item = quint32(reinterpret_cast<const unsigned long*>(data)[i]);
+                bytes.append(reinterpret_cast<const char*>(&item), 4);
+            }
+        } else {
+            bytes = QByteArray(reinterpret_cast<const char*>(data), qsizetype(count) * (format / 8));
+        }
+        XFree(data);
+        return bytes;
+    }
+
+    // The selection converted to `target`; nullopt when the owner refuses or does not answer.
+    std::optional<QByteArray> convert(Atom target, Atom* type)
+    {
+        XConvertSelection(display, selection, target, property, window, CurrentTime);
+        XEvent event;
+        if (!waitFor(SelectionNotify, &event, [&](const XEvent& e) { return e.xselection.target == target; })
+            || event.xselection.property == None)
+            return std::nullopt;
+        std::optional<QByteArray> value = takeProperty(type);
+        if (!value || *type != atom("INCR"))
+            return value;
+        // Large content comes in parts: each one is put in the property once we have taken the one
+        // before; an empty one ends it.
+        QByteArray whole;
+        for (;;) {
+            if (!waitFor(PropertyNotify, &event, [&](const XEvent& e) {
+                    return e.xproperty.atom == property && e.xproperty.state == PropertyNewValue;
+                }))
+                return std::nullopt;
+            std::optional<QByteArray> part = takeProperty(type);
+            if (!part)
+                return std::nullopt;
+            if (*type == None)
+                continue; // the notice of a value already taken (the start of the transfer)
+            if (part->isEmpty())
+                return whole;
+            whole.append(*part);
+        }
+    }
+};
+
+X11SelectionReader::X11SelectionReader(QString selection, int timeoutMs)
+    : m_selection(std::move(selection))
+    , m_timeoutMs(timeoutMs)
+{ }
+
+X11SelectionReader::~X11SelectionReader() = default;
+
+bool X11SelectionReader::open()
+{
+    if (m_connection && m_connection->display())
+        return true;
+    m_connection = std::make_unique<X11Connection>();
+    if (!m_connection->open(QString()))
+        return false;
+    Display* display = m_connection->display();
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask; // the parts of an incremental transfer
+    m_window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
+                             CopyFromParent, CWEventMask, &attributes);
+    return true;
+}
+
+QList<Pasteboard::Item> X11SelectionReader::items()
+{
+    QList<Pasteboard::Item> items;
+    if (!open())
+        return items;
+    Display* display = m_connection->display();
+    const QByteArray selectionName = m_selection.toLatin1();
+    Session session{display, m_window, XInternAtom(display, selectionName.constData(), False),
+                    XInternAtom(display, "VUMO_SELECTION", False), QDeadlineTimer(m_timeoutMs)};
+    Atom type = None;
+    const std::optional<QByteArray> targets = session.convert(session.atom("TARGETS"), &type);
+    if (!targets)
+        return items;
+    std::vector<Atom> atoms;
+    for (qsizetype at = 0; at + 4 <= targets->size(); at += 4) {
+        if (const auto atom = qFromUnaligned<quint32>(targets->constData() + at))
+            atoms.push_back(atom);
+    }
+    std::vector<char*> names(atoms.size(), nullptr);
+    const bool named = !atoms.empty() && XGetAtomNames(display, atoms.data(), int(atoms.size()), names.data());
+
+    // Each type once, where it first comes; text comes as UTF-8, whichever text target is asked.
+    const Atom utf8 = session.atom("UTF8_STRING");
+    const bool offersUtf8 = std::find(atoms.cbegin(), atoms.cend(), utf8) != atoms.cend();
+    QStringList seen;
+    for (size_t i = 0; named && i < atoms.size() && !session.stuck; ++i) {
+        const QByteArray target(names[i]);
+        const QString itemType = typeOf(target);
+        if (!isContent(target) || seen.contains(itemType))
+            continue;
+        seen.append(itemType);
+        const bool text = itemType == QLatin1String("text/plain");
+        const Atom asked = text && offersUtf8 ? utf8 : atoms[i];
+        session.deadline.setRemainingTime(m_timeoutMs);
+        std::optional<QByteArray> data = session.convert(asked, &type);
+        if (session.stuck)
+            break;
+        if (text && data) {
+            if (data->endsWith('\0'))
+                data->chop(1);
+            if (asked != utf8)
+                data = QString::fromLatin1(*data).toUtf8();
+        }
+        items.append({itemType, data.value_or(QByteArray())});
+    }
+    for (char* name : names) {
+        if (name)
+            XFree(name);
+    }
+    return items;
+}
