@@ -165,8 +165,14 @@ void FloatingBarView::showState(State state)
         m_spinner.setValue(0);
     }
     if (!active)
-        m_dotImages.clear();
+        releaseActivePictures(); // also when a hidden bar paints no more
     updateVisibleRegion(); // repaints the whole bar too
+}
+
+void FloatingBarView::releaseActivePictures()
+{
+    m_activeBackground = QPixmap();
+    m_dotImages.clear();
 }
 
 void FloatingBarView::followLevels(const QList<double>& levels)
@@ -342,6 +348,9 @@ void FloatingBarView::paintEvent(QPaintEvent* event)
                     [&] { paintIdle(painter); });
     paintSwitchSide(painter, rect(), FloatingBarFigures::activeOpacity(progress),
                     FloatingBarFigures::activeScale(progress), [&] { paintActive(painter, dirty, look, ratio); });
+    // Between dictations the capsule is not shown: the next one draws its pictures anew.
+    if (FloatingBarFigures::activeOpacity(progress) <= 0)
+        releaseActivePictures();
 }
 
 void FloatingBarView::paintOpaqueShapes(QPainter& painter, const QRect& dirty)

@@ -106,6 +106,7 @@ private:
     void paintFrame();
     void paintOpaqueShapes(QPainter& painter, const QRect& dirty);
     const QPixmap& activeBackground();
+    void releaseActivePictures();
     Target targetAt(const QPointF& point) const;
     void paintIdle(QPainter& painter);
     // Draws what meets `dirty` at least.

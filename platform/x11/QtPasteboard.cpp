@@ -25,8 +25,10 @@ bool QtPasteboard::ownsContent() const
 QList<Pasteboard::Item> QtPasteboard::items() const
 {
     // Off X (the offscreen platform) the clipboard lives in this process, like our own content.
-    if (!ownsContent() && QGuiApplication::platformName() == QLatin1String("xcb") && m_reader.open())
-        return m_reader.items();
+    if (!ownsContent() && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (std::optional<QList<Item>> read = m_reader.items())
+            return *read;
+    }
     QList<Item> items;
     const QMimeData* content = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!content)

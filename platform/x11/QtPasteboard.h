@@ -24,6 +24,6 @@ private:
     bool ownsContent() const;
 
     QClipboard::Mode m_mode;
-    mutable X11SelectionReader m_reader; // another application's content
+    X11SelectionReader m_reader; // another application's content
     qint64 m_changeCount = 0;
 };

@@ -133,31 +133,19 @@ X11SelectionReader::X11SelectionReader(QString selection, int timeoutMs)
     , m_timeoutMs(timeoutMs)
 { }
 
-X11SelectionReader::~X11SelectionReader() = default;
-
-bool X11SelectionReader::open()
+std::optional<QList<Pasteboard::Item>> X11SelectionReader::items() const
 {
-    if (m_connection && m_connection->display())
-        return true;
-    m_connection = std::make_unique<X11Connection>();
-    if (!m_connection->open(QString()))
-        return false;
-    Display* display = m_connection->display();
+    X11Connection connection;
+    if (!connection.open(QString()))
+        return std::nullopt;
+    Display* display = connection.display();
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask; // the parts of an incremental transfer
-    m_window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent, InputOnly,
-                             CopyFromParent, CWEventMask, &attributes);
-    return true;
-}
-
-QList<Pasteboard::Item> X11SelectionReader::items()
-{
+    const Window window = XCreateWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, CopyFromParent,
+                                        InputOnly, CopyFromParent, CWEventMask, &attributes);
     QList<Pasteboard::Item> items;
-    if (!open())
-        return items;
-    Display* display = m_connection->display();
     const QByteArray selectionName = m_selection.toLatin1();
-    Session session{display, m_window, XInternAtom(display, selectionName.constData(), False),
+    Session session{display, window, XInternAtom(display, selectionName.constData(), False),
                     XInternAtom(display, "VUMO_SELECTION", False), QDeadlineTimer(m_timeoutMs)};
     Atom type = None;
     const std::optional<QByteArray> targets = session.convert(session.atom("TARGETS"), &type);

@@ -184,7 +184,7 @@ TEST(X11SelectionReader, readsEachTargetOnceAndNeverAsksTheOwnerToAct)
         SCOPED_TRACE(c.name);
         SelectionOwner owner(c.offered, 64 * 1024);
         X11SelectionReader reader(QStringLiteral("CLIPBOARD"));
-        EXPECT_EQ(reader.items(), c.read);
+        EXPECT_EQ(reader.items(), std::optional(c.read));
         for (const QByteArray& target : c.notAsked)
             EXPECT_FALSE(owner.asked().contains(target)) << target.constData();
     }
@@ -196,6 +196,6 @@ TEST(X11SelectionReader, anOwnerThatStopsAnsweringIsWaitedForOnce)
     VUMO_REQUIRE_X11_TEST_DISPLAY();
     SelectionOwner owner({{"text/html", "<i>a</i>"}, {"image/png", "png", false}, {"text/rtf", "rtf"}});
     X11SelectionReader reader(QStringLiteral("CLIPBOARD"), 300);
-    EXPECT_EQ(reader.items(), (QList<Item>{{"text/html", "<i>a</i>"}}));
+    EXPECT_EQ(reader.items(), std::optional(QList<Item>{{"text/html", "<i>a</i>"}}));
     EXPECT_FALSE(owner.asked().contains("text/rtf"));
 }
