@@ -50,15 +50,16 @@ struct X11SelectionReader::Session
     Window window;
     Atom selection;
     Atom property;
-    QDeadlineTimer deadline;
+    int timeoutMs;
     bool stuck = false; // an answer did not come in time
 
     Atom atom(const char* name) const { return XInternAtom(display, name, False); }
 
-    // The next event of `type` for our window that `matches`, until the deadline.
+    // The next event of `type` for our window that `matches`, within the time an answer may take.
     template<typename Match>
     bool waitFor(int type, XEvent* event, Match matches)
     {
+        const QDeadlineTimer deadline(timeoutMs);
         for (;;) {
             while (XCheckTypedWindowEvent(display, window, type, event))
                 if (matches(*event))
@@ -146,7 +147,7 @@ std::optional<QList<Pasteboard::Item>> X11SelectionReader::items() const
     QList<Pasteboard::Item> items;
     const QByteArray selectionName = m_selection.toLatin1();
     Session session{display, window, XInternAtom(display, selectionName.constData(), False),
-                    XInternAtom(display, "VUMO_SELECTION", False), QDeadlineTimer(m_timeoutMs)};
+                    XInternAtom(display, "VUMO_SELECTION", False), m_timeoutMs};
     Atom type = None;
     const std::optional<QByteArray> targets = session.convert(session.atom("TARGETS"), &type);
     if (!targets)
@@ -171,7 +172,6 @@ std::optional<QList<Pasteboard::Item>> X11SelectionReader::items() const
         seen.append(itemType);
         const bool text = itemType == QLatin1String("text/plain");
         const Atom asked = text && offersUtf8 ? utf8 : atoms[i];
-        session.deadline.setRemainingTime(m_timeoutMs);
         std::optional<QByteArray> data = session.convert(asked, &type);
         if (session.stuck)
             break;
