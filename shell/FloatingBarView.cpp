@@ -1,7 +1,6 @@
 #include "shell/FloatingBarView.h"
 
 #include "engine/AudioLevelProvider.h"
-#include "shell/FloatingBarDotImages.h"
 #include "shell/FloatingBarFigures.h"
 #include "ui/RoundedPanel.h"
 #include "ui/Fonts.h"
@@ -164,8 +163,6 @@ void FloatingBarView::showState(State state)
             shimmer->setValue(0);
         m_spinner.setValue(0);
     }
-    if (!active)
-        releaseActivePictures(); // also when a hidden bar paints no more
     updateVisibleRegion(); // repaints the whole bar too
 }
 
@@ -329,6 +326,12 @@ void FloatingBarView::mouseReleaseEvent(QMouseEvent* event)
     case Target::none:
         break;
     }
+}
+
+void FloatingBarView::hideEvent(QHideEvent* event)
+{
+    releaseActivePictures(); // a hidden bar paints no more, so its fade never ends in a paint
+    QWidget::hideEvent(event);
 }
 
 void FloatingBarView::paintEvent(QPaintEvent* event)

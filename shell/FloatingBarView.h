@@ -72,6 +72,7 @@ protected:
     // Tooltips: what the cancel and stop buttons do ("Cancel", "Stop"), for the icons that say it alone.
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;

@@ -11,7 +11,7 @@
 struct PulseSystemSound::Sound
 {
     pa_sample_spec spec{};
-    QByteArray pcm; // interleaved frames in the spec's format
+    QByteArray pcm; // interleaved frames in the sample format above
 };
 
 namespace {

@@ -41,6 +41,20 @@ QString typeOf(const QByteArray& target)
     return QString::fromLatin1(target);
 }
 
+// Text as QClipboard gives it: UTF-8, without the terminating NUL some owners send.
+QByteArray asUtf8Text(QByteArray text, bool isUtf8)
+{
+    if (text.endsWith('\0'))
+        text.chop(1);
+    return isUtf8 ? text : QString::fromLatin1(text).toUtf8();
+}
+
+struct Target
+{
+    Atom atom;
+    QByteArray name;
+};
+
 } // namespace
 
 // One read of the selection: its requests, and the events that answer them.
@@ -98,6 +112,28 @@ struct X11SelectionReader::Session
         return bytes;
     }
 
+    // What the owner offers, by atom and name; nothing when no one owns the selection.
+    std::vector<Target> targets()
+    {
+        Atom type = None;
+        const std::optional<QByteArray> list = convert(atom("TARGETS"), &type);
+        std::vector<Atom> atoms(list ? size_t(list->size() / 4) : 0);
+        for (size_t i = 0; i < atoms.size(); ++i)
+            atoms[i] = qFromUnaligned<quint32>(list->constData() + 4 * i);
+        std::erase(atoms, Atom(None)); // naming None would be an error
+        std::vector<char*> names(atoms.size(), nullptr);
+        std::vector<Target> targets;
+        if (!atoms.empty() && XGetAtomNames(display, atoms.data(), int(atoms.size()), names.data())) {
+            for (size_t i = 0; i < atoms.size(); ++i)
+                targets.push_back({atoms[i], QByteArray(names[i])});
+        }
+        for (char* name : names) {
+            if (name)
+                XFree(name);
+        }
+        return targets;
+    }
+
     // The selection converted to `target`; nullopt when the owner refuses or does not answer.
     std::optional<QByteArray> convert(Atom target, Atom* type)
     {
@@ -148,44 +184,26 @@ std::optional<QList<Pasteboard::Item>> X11SelectionReader::items() const
     const QByteArray selectionName = m_selection.toLatin1();
     Session session{display, window, XInternAtom(display, selectionName.constData(), False),
                     XInternAtom(display, "VUMO_SELECTION", False), m_timeoutMs};
-    Atom type = None;
-    const std::optional<QByteArray> targets = session.convert(session.atom("TARGETS"), &type);
-    if (!targets)
-        return items;
-    std::vector<Atom> atoms;
-    for (qsizetype at = 0; at + 4 <= targets->size(); at += 4) {
-        if (const auto atom = qFromUnaligned<quint32>(targets->constData() + at))
-            atoms.push_back(atom);
-    }
-    std::vector<char*> names(atoms.size(), nullptr);
-    const bool named = !atoms.empty() && XGetAtomNames(display, atoms.data(), int(atoms.size()), names.data());
-
+    const std::vector<Target> targets = session.targets();
     // Each type once, where it first comes; text comes as UTF-8, whichever text target is asked.
     const Atom utf8 = session.atom("UTF8_STRING");
-    const bool offersUtf8 = std::find(atoms.cbegin(), atoms.cend(), utf8) != atoms.cend();
+    const bool offersUtf8
+        = std::any_of(targets.cbegin(), targets.cend(), [utf8](const Target& t) { return t.atom == utf8; });
     QStringList seen;
-    for (size_t i = 0; named && i < atoms.size() && !session.stuck; ++i) {
-        const QByteArray target(names[i]);
-        const QString itemType = typeOf(target);
-        if (!isContent(target) || seen.contains(itemType))
+    for (const Target& target : targets) {
+        const QString itemType = typeOf(target.name);
+        if (!isContent(target.name) || seen.contains(itemType))
             continue;
         seen.append(itemType);
         const bool text = itemType == QLatin1String("text/plain");
-        const Atom asked = text && offersUtf8 ? utf8 : atoms[i];
+        const Atom asked = text && offersUtf8 ? utf8 : target.atom;
+        Atom type = None;
         std::optional<QByteArray> data = session.convert(asked, &type);
         if (session.stuck)
             break;
-        if (text && data) {
-            if (data->endsWith('\0'))
-                data->chop(1);
-            if (asked != utf8)
-                data = QString::fromLatin1(*data).toUtf8();
-        }
+        if (text && data)
+            data = asUtf8Text(*data, asked == utf8);
         items.append({itemType, data.value_or(QByteArray())});
-    }
-    for (char* name : names) {
-        if (name)
-            XFree(name);
     }
     return items;
 }
