@@ -1,7 +1,7 @@
 // What the floating bar costs, offscreen.
 // - Frame cost: main-thread CPU of the frames themselves (springs stepped, the changed strip painted
 //   and flushed), driven frame by frame at the clock's own pace, as milliseconds per second of
-//   animation: while recording (ten dots springing to new levels 20 times a second, about 30 frames a
+//   animation: while recording (ten dots springing to new levels 20 times a second, 20 frames a
 //   second) and transcribing (the shimmer and the spinner, 60). Goal: under 20 ms/s. Beside it the
 //   frames per second that painted anything (a frame that looks as the last one is not painted).
 // - Live: the process's CPU per second on the real frame clock, which adds the event loop's wake-ups;

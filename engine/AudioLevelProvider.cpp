@@ -28,6 +28,9 @@ AudioLevelProvider::AudioLevelProvider(AudioRecorder& recorder, QObject* parent)
     , m_recorder(recorder)
 {
     m_updateTimer.setInterval(tickMs);
+    // On the beat exactly: the floating bar paints each new row in the same wake-up, which a coarse
+    // timer's drift of a few milliseconds would split in two.
+    m_updateTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_updateTimer, &QTimer::timeout, this, &AudioLevelProvider::updateDots);
 
     m_fall.setDuration(fallMs);

@@ -179,7 +179,9 @@ void FloatingBarView::followLevels(const QList<double>& levels)
     // The dots are looked at once a frame, not on each of their twenty signals. A dot already near its
     // level jumps there without a frame.
     m_meterMoved = true;
-    if (!m_clock.isRunning() && meterLook(devicePixelRatioF()) != m_paintedMeter)
+    if (m_clock.isRunning())
+        m_clock.frameOnBeat(); // the frame that shows the new levels comes in this wake-up
+    else if (meterLook(devicePixelRatioF()) != m_paintedMeter)
         update(dirtyFor(m_meterRect));
 }
 

@@ -73,6 +73,14 @@ void AnimationClock::tick()
     advance(std::min(seconds, longestFrame));
 }
 
+void AnimationClock::frameOnBeat()
+{
+    if (m_mode != Mode::timer || !m_timer.isActive() || frameInterval() != reducedFrameMs)
+        return;
+    m_timer.start(); // the wait starts over
+    tick();
+}
+
 void AnimationClock::advance(double seconds)
 {
     ++m_frames;

@@ -10,20 +10,21 @@ class ClockedAnimation;
 
 // The one frame clock of the interface's springs and tweens. It ticks only while some animation is
 // moving and stops when the last one comes to rest: nothing wakes the process while the interface is
-// still. It ticks at about 60 frames a second, or at about 30 while every moving animation asks for
-// the reduced pace (the level meter, which moves for as long as someone speaks). Main thread only.
+// still. It ticks at about 60 frames a second, or at 20 while every moving animation asks for the
+// reduced pace (the level meter, which moves for as long as someone speaks and whose levels come 20
+// times a second). Main thread only.
 class AnimationClock : public QObject
 {
     Q_OBJECT
 
 public:
     enum class Mode { timer, manual }; // manual: frames run only through advance() (tests)
-    // What an animation asks for. reduced: about 30 frames a second are enough (small things that move
-    // for long, like the level meter); the clock keeps the full pace while any full-pace animation moves.
+    // What an animation asks for. reduced: 20 frames a second are enough (small things that move for
+    // long, like the level meter); the clock keeps the full pace while any full-pace animation moves.
     enum class Pace { full, reduced };
     static constexpr int frameMs = 16;
-    static constexpr int reducedFrameMs = 33;
-    static constexpr double longestFrame = 0.05; // seconds; a stalled loop does not make animations jump
+    static constexpr int reducedFrameMs = 50;
+    static constexpr double longestFrame = 0.1; // seconds, two reduced frames; a stalled loop does not make animations jump
 
     static AnimationClock& shared(); // timer mode, created on first use
     explicit AnimationClock(Mode mode = Mode::timer, QObject* parent = nullptr);
@@ -36,6 +37,9 @@ public:
     int frameInterval() const { return m_fullPaceMoving > 0 ? frameMs : reducedFrameMs; }
     // Runs one frame of `seconds` for every moving animation (the timer calls it with the real time).
     void advance(double seconds);
+    // At the reduced pace: runs the frame now, with a beat from outside (the meter's new levels), and
+    // waits a whole frame again from here, so the beat and the frame share one wake-up.
+    void frameOnBeat();
 
 signals:
     void frameDone(); // after each frame; views may repaint at once on it (no second turn of the loop)

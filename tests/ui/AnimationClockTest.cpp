@@ -41,6 +41,30 @@ TEST(AnimationClock, theTimerRunsOnlyWhileSomethingMoves)
     EXPECT_EQ(clock.frameCount(), framesAtRest);
 }
 
+TEST(AnimationClock, aBeatRunsTheFrameAtOnceOnlyAtTheReducedPace)
+{
+    AnimationClock clock;
+    Tween meter(0, clock);
+    meter.setPace(AnimationClock::Pace::reduced);
+    meter.animateTo(1, 10);
+    const quint64 before = clock.frameCount();
+    clock.frameOnBeat();
+    EXPECT_EQ(clock.frameCount(), before + 1);
+
+    // Anything at the full pace has frames of its own, often enough: the beat adds none.
+    Tween hover(0, clock);
+    hover.animateTo(1, 10);
+    clock.frameOnBeat();
+    EXPECT_EQ(clock.frameCount(), before + 1);
+
+    AnimationClock manual(AnimationClock::Mode::manual);
+    Tween manualMeter(0, manual);
+    manualMeter.setPace(AnimationClock::Pace::reduced);
+    manualMeter.animateTo(1, 10);
+    manual.frameOnBeat();
+    EXPECT_EQ(manual.frameCount(), 0u);
+}
+
 TEST(Tween, easesInAndOutAlongTheCubicBezier)
 {
     AnimationClock clock(AnimationClock::Mode::manual);
