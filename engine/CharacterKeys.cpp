@@ -1,33 +1,14 @@
 #include "engine/CharacterKeys.h"
 
+#include "engine/CharacterBoundaries.h"
 #include "engine/UnicodeText.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 #include <unicode/utf16.h>
 
-#include <memory>
-
 namespace CharacterKeys {
-
-namespace {
-
-// Break iterators are costly to make and not thread-safe, so each thread keeps its own.
-icu::BreakIterator* characterIterator()
-{
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
-    return iterator.get();
-}
-
-} // namespace
 
 bool isAscii(const icu::UnicodeString& text, int32_t start, int32_t end)
 {
@@ -67,20 +48,11 @@ std::vector<int32_t> boundaries(const icu::UnicodeString& text, int32_t start, i
         return out;
     }
     out.clear();
-    icu::BreakIterator* iterator = characterIterator();
-    if (!iterator) { // no break data: code points stand in for characters
-        for (int32_t i = start; i < end; i = text.moveIndex32(i, 1))
-            out.push_back(i);
-        out.push_back(end);
-        return out;
-    }
-    const bool whole = start == 0 && end == text.length();
-    const icu::UnicodeString part = whole ? icu::UnicodeString() : icu::UnicodeString(text, start, end - start);
-    iterator->setText(whole ? text : part);
-    for (int32_t at = iterator->first(); at != icu::BreakIterator::DONE; at = iterator->next())
+    // The part is segmented on its own, from the text's buffer: its start is a boundary.
+    CharacterBoundaries characters(text.getBuffer() + start, end - start);
+    for (int32_t at = 0; at < end - start; at = characters.following(at))
         out.push_back(start + at);
-    if (out.empty())
-        out.push_back(end);
+    out.push_back(end);
     return out;
 }
 

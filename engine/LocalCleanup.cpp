@@ -1,5 +1,6 @@
 #include "engine/LocalCleanup.h"
 
+#include "engine/CharacterBoundaries.h"
 #include "engine/LanguageTables.h"
 #include "engine/Settings.h"
 #include "engine/UnicodeText.h"
@@ -169,25 +170,23 @@ bool englishOnlyRulesApply(const QStringList& languages, const std::optional<QSt
 }
 
 // The length of the character at `at`: one unit for ASCII followed by ASCII (no rule joins those but
-// CR LF), else what the break iterator, already set on `text`, says.
-int32_t nextCharacterEnd(const icu::UnicodeString& text, int32_t at, icu::BreakIterator& iterator)
+// CR LF), else what the boundaries of `text` say.
+int32_t nextCharacterEnd(const icu::UnicodeString& text, int32_t at, CharacterBoundaries& characters)
 {
     const char16_t c = text.charAt(at);
     if (c < 0x80
         && (at + 1 == text.length() || (text.charAt(at + 1) < 0x80 && !(c == u'\r' && text.charAt(at + 1) == u'\n'))))
         return at + 1;
-    const int32_t end = iterator.following(at);
-    return end == icu::BreakIterator::DONE ? text.length() : end;
+    return characters.following(at);
 }
 
 icu::UnicodeString capitalizeSentences(const icu::UnicodeString& text)
 {
-    icu::BreakIterator& iterator = characterIterator();
-    iterator.setText(text);
+    CharacterBoundaries characters(text);
     icu::UnicodeString out;
     bool afterMark = false;
     for (int32_t start = 0; start < text.length();) {
-        const int32_t end = nextCharacterEnd(text, start, iterator);
+        const int32_t end = nextCharacterEnd(text, start, characters);
         const char16_t first = text.charAt(start);
         if (end == start + 1 && first < 0x80) { // plain ASCII needs no case tables
             char16_t c = first;
@@ -580,7 +579,7 @@ QString LocalCleanup::applyNorwegianFixes(const QString& text) const
 
 void LocalCleanup::sortFillersLongestFirst(QStringList& fillers)
 {
-    // Counting characters needs a break iterator; the table's fillers are counted once.
+    // Counting characters segments the text; the table's fillers are counted once.
     static const QHash<QString, int32_t> tableLengths = [] {
         QHash<QString, int32_t> lengths;
         for (const QString& filler : LanguageTables::universalHesitations())

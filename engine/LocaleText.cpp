@@ -1,8 +1,8 @@
 #include "engine/LocaleText.h"
 
+#include "engine/CharacterBoundaries.h"
 #include "engine/UnicodeText.h"
 
-#include <unicode/brkiter.h>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
@@ -44,8 +44,7 @@ bool CaseInsensitiveSearch::isFoundIn(const QString& text) const
     if (m_needle.isEmpty())
         return true;
     const icu::UnicodeString haystack = foldedForSearch(text, m_locale);
-    icu::BreakIterator& characters = UnicodeText::characterIterator();
-    characters.setText(haystack);
+    CharacterBoundaries characters(haystack);
     for (int32_t at = haystack.indexOf(m_needle); at >= 0; at = haystack.indexOf(m_needle, at + 1)) {
         // A hit that splits a character (a base letter of a letter with a mark) is no hit.
         if (characters.isBoundary(at) && characters.isBoundary(at + m_needle.length()))

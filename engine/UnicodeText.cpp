@@ -4,20 +4,9 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
-#include <memory>
+#include <algorithm>
 
 namespace UnicodeText {
-
-icu::BreakIterator& characterIterator()
-{
-    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::BreakIterator> made(
-            icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-        return U_SUCCESS(status) ? std::move(made) : nullptr;
-    }();
-    return *iterator;
-}
 
 namespace {
 
@@ -94,12 +83,25 @@ bool isBlank(const icu::UnicodeString& text)
     return true;
 }
 
+QString initial(const QString& text)
+{
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    return text.left(CharacterBoundaries(units, int32_t(text.size())).following(0)).toUpper();
+}
+
 int32_t characterLength(const icu::UnicodeString& text, int32_t start)
 {
-    icu::BreakIterator& iterator = characterIterator();
-    iterator.setText(text);
-    const int32_t end = iterator.following(start);
-    return (end == icu::BreakIterator::DONE ? text.length() : end) - start;
+    // A character starts a segment of its own, so only as much text as it may take is looked at, not
+    // the whole of a long text for its first character.
+    const int32_t rest = text.length() - start;
+    if (rest <= 0)
+        return 0;
+    for (int32_t window = 16;; window *= 2) {
+        const int32_t length = std::min(window, rest);
+        const int32_t end = CharacterBoundaries(text.getBuffer() + start, length).following(0);
+        if (end < length || length == rest)
+            return end;
+    }
 }
 
 int32_t characterCount(const icu::UnicodeString& text)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "engine/CharacterBoundaries.h"
+
 #include <QString>
 
-#include <unicode/brkiter.h>
 #include <unicode/unistr.h>
 
 // Text helpers on user-perceived characters (extended grapheme clusters), with ICU's root-locale
@@ -23,19 +24,23 @@ icu::UnicodeString decomposed(const icu::UnicodeString& text);
 icu::UnicodeString trimmed(const icu::UnicodeString& text);
 bool isBlank(const icu::UnicodeString& text);
 
+// The first character of `text`, upper-cased: the letter of an avatar or a badge. By Qt's tables
+// alone: the interface shows one on every dictation, and ICU's case mapping would bring its locale
+// machinery in for it.
+QString initial(const QString& text);
+
 // Length in code units of the character that starts at `start`.
 int32_t characterLength(const icu::UnicodeString& text, int32_t start);
-// This thread's character break iterator (they are costly to make and not thread-safe).
-icu::BreakIterator& characterIterator();
 
-// Calls `visit(start, end)` for each character in order. `visit` must not use characterIterator().
+// Calls `visit(start, end)` for each character in order.
 template <class Visit> void forEachCharacter(const icu::UnicodeString& text, Visit visit)
 {
-    icu::BreakIterator& iterator = characterIterator();
-    iterator.setText(text);
-    int32_t start = iterator.first();
-    for (int32_t end = iterator.next(); end != icu::BreakIterator::DONE; start = end, end = iterator.next())
+    CharacterBoundaries characters(text);
+    for (int32_t start = 0; start < text.length();) {
+        const int32_t end = characters.following(start);
         visit(start, end);
+        start = end;
+    }
 }
 // Number of user-perceived characters.
 int32_t characterCount(const icu::UnicodeString& text);

@@ -3,6 +3,7 @@
 #include "account/AuthManager.h"
 #include "account/SyncManager.h"
 #include "engine/RelativeTime.h"
+#include "engine/UnicodeText.h"
 #include "ui/Card.h"
 #include "ui/Fonts.h"
 #include "ui/PageParts.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace {
@@ -140,11 +140,7 @@ QString AccountView::accountInitials(const std::optional<VumoUser>& user)
         source = *user->name;
     else if (user && user->email)
         source = *user->email;
-    // A whole character: an accented letter or an emoji stays in one piece. Qt's own segmentation:
-    // ICU's would bring about 1 MB of its code and break rules into a window that needs nothing else of it.
-    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, source);
-    const qsizetype end = characters.toNextBoundary();
-    return source.left(end < 0 ? source.size() : end).toUpper();
+    return UnicodeText::initial(source); // an accented letter or an emoji stays in one piece
 }
 
 QString AccountView::displayName(const std::optional<VumoUser>& user)

@@ -53,11 +53,7 @@ double FloatingBarFigures::dotOpacity(double level, bool transcribing, double sh
 
 QString FloatingBarFigures::badgeText(const QString& activeAppName)
 {
-    const icu::UnicodeString name = UnicodeText::toIcu(activeAppName);
-    if (name.isEmpty())
-        return {};
-    const int32_t length = UnicodeText::characterLength(name, 0);
-    return UnicodeText::fromIcu(UnicodeText::upperCased(name.tempSubString(0, length)));
+    return UnicodeText::initial(activeAppName);
 }
 
 double FloatingBarFigures::idleOpacity(double progress)
