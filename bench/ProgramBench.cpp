@@ -228,8 +228,12 @@ double rssMb(qint64 pid)
 
 void reportMemory(const char* when, qint64 pid, const char* goal)
 {
-    const double pss = double(statusField(QStringLiteral("/proc/%1/smaps_rollup").arg(pid), "Pss")) / 1024.0;
-    std::printf("memory %s: RSS %.1f MB, PSS %.1f MB (goal: RSS %s)\n", when, rssMb(pid), pss, goal);
+    const QString rollup = QStringLiteral("/proc/%1/smaps_rollup").arg(pid);
+    const double pss = double(statusField(rollup, "Pss")) / 1024.0;
+    // What the process wrote itself (heap, stacks, relocated data), apart from the code it shares.
+    const double privateDirty = double(statusField(rollup, "Private_Dirty")) / 1024.0;
+    std::printf("memory %s: RSS %.1f MB, PSS %.1f MB, private dirty %.1f MB (goal: RSS %s)\n", when, rssMb(pid), pss,
+                privateDirty, goal);
 }
 
 void reportIdle(qint64 pid, int seconds)
