@@ -44,8 +44,11 @@ bool CaseInsensitiveSearch::isFoundIn(const QString& text) const
     if (m_needle.isEmpty())
         return true;
     const icu::UnicodeString haystack = foldedForSearch(text, m_locale);
+    int32_t at = haystack.indexOf(m_needle);
+    if (at < 0)
+        return false; // most rows of a filtered list: no need to find their characters
     CharacterBoundaries characters(haystack);
-    for (int32_t at = haystack.indexOf(m_needle); at >= 0; at = haystack.indexOf(m_needle, at + 1)) {
+    for (; at >= 0; at = haystack.indexOf(m_needle, at + 1)) {
         // A hit that splits a character (a base letter of a letter with a mark) is no hit.
         if (characters.isBoundary(at) && characters.isBoundary(at + m_needle.length()))
             return true;
