@@ -6,8 +6,8 @@
 
 #include <unicode/unistr.h>
 
-// Text helpers on user-perceived characters (extended grapheme clusters), with ICU's root-locale
-// case mappings: one character may upper-case to several ("ß" becomes "SS").
+// Text helpers on user-perceived characters (extended grapheme clusters, as CharacterBoundaries finds
+// them), with ICU's root-locale case mappings: one character may upper-case to several ("ß" becomes "SS").
 namespace UnicodeText {
 
 icu::UnicodeString toIcu(const QString& text);
