@@ -33,8 +33,12 @@ QList<Pasteboard::Item> QtPasteboard::items() const
     const QMimeData* content = QGuiApplication::clipboard()->mimeData(m_mode);
     if (!content)
         return items;
-    for (const QString& type : content->formats())
-        items.append({type, content->data(type)});
+    // Qt may think it still owns content another application has just taken (it hears of that later),
+    // and then reads theirs here, Qt's own image type among it.
+    for (const QString& type : content->formats()) {
+        if (X11SelectionReader::isContent(type.toLatin1()))
+            items.append({type, content->data(type)});
+    }
     return items;
 }
 

@@ -17,17 +17,10 @@
 namespace {
 
 // Targets that describe the selection, ask its owner to act (DELETE removes the user's text), or are
-// Qt's in-process image type (it reads back as a QImage, not as bytes).
+// Qt's in-process image type (it reads back as a QImage, not as bytes; written back as bytes, it
+// makes us offer every image format with nothing in it).
 const char* const notContent[] = {"TARGETS",     "MULTIPLE",         "TIMESTAMP",       "SAVE_TARGETS",
                                   "DELETE",      "INSERT_SELECTION", "INSERT_PROPERTY", "application/x-qt-image"};
-
-bool isContent(const QByteArray& target)
-{
-    for (const char* name : notContent)
-        if (target == name)
-            return false;
-    return true;
-}
 
 // The MIME type QClipboard names a target by.
 QString typeOf(const QByteArray& target)
@@ -164,6 +157,12 @@ struct X11SelectionReader::Session
         }
     }
 };
+
+bool X11SelectionReader::isContent(const QByteArray& target)
+{
+    return std::none_of(std::begin(notContent), std::end(notContent),
+                        [&target](const char* name) { return target == name; });
+}
 
 X11SelectionReader::X11SelectionReader(QString selection, int timeoutMs)
     : m_selection(std::move(selection))

@@ -23,6 +23,10 @@ public:
     // come once a dictation, and an idle connection would hold its buffers between them.
     std::optional<QList<Pasteboard::Item>> items() const;
 
+    // False for what only describes the selection (TARGETS, TIMESTAMP, ...), asks its owner to act
+    // (DELETE, ...), or is Qt's in-process image type: none of them is content to keep.
+    static bool isContent(const QByteArray& target);
+
 private:
     struct Session;
     QString m_selection;

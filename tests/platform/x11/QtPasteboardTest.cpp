@@ -38,6 +38,13 @@ TEST_F(QtPasteboardTest, readsAnotherApplicationsContentWithoutTheMetaTargets)
     EXPECT_EQ(pasteboard->items(), PasteTargetProcess::richItems());
 }
 
+TEST_F(QtPasteboardTest, contentTakenFromUsIsReadWithoutQtsImageTypeBeforeQtHearsOfIt)
+{
+    pasteboard->setItems({{QStringLiteral("text/plain"), QByteArray("ours")}});
+    ASSERT_TRUE(target.copyRich()); // our event loop has not run since: Qt still thinks it is ours
+    EXPECT_EQ(pasteboard->items(), PasteTargetProcess::richItems());
+}
+
 TEST_F(QtPasteboardTest, ourContentReachesOtherApplicationsAndCountsOnce)
 {
     const QList<Item> text{{QStringLiteral("text/plain"), QStringLiteral("blåbær 😀").toUtf8()}};
