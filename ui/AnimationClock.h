@@ -24,7 +24,8 @@ public:
     enum class Pace { full, reduced };
     static constexpr int frameMs = 16;
     static constexpr int reducedFrameMs = 50;
-    static constexpr double longestFrame = 0.1; // seconds, two reduced frames; a stalled loop does not make animations jump
+    // Seconds, two reduced frames: a stalled loop does not make animations jump.
+    static constexpr double longestFrame = 0.1;
 
     static AnimationClock& shared(); // timer mode, created on first use
     explicit AnimationClock(Mode mode = Mode::timer, QObject* parent = nullptr);
