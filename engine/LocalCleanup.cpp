@@ -12,6 +12,7 @@
 #include <bitset>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -170,19 +171,22 @@ bool englishOnlyRulesApply(const QStringList& languages, const std::optional<QSt
 }
 
 // The length of the character at `at`: one unit for ASCII followed by ASCII (no rule joins those but
-// CR LF), else what the boundaries of `text` say.
-int32_t nextCharacterEnd(const icu::UnicodeString& text, int32_t at, CharacterBoundaries& characters)
+// CR LF), else what the boundaries of `text` say; they are found on the first need, so an ASCII text
+// is never segmented.
+int32_t nextCharacterEnd(const icu::UnicodeString& text, int32_t at, std::optional<CharacterBoundaries>& characters)
 {
     const char16_t c = text.charAt(at);
     if (c < 0x80
         && (at + 1 == text.length() || (text.charAt(at + 1) < 0x80 && !(c == u'\r' && text.charAt(at + 1) == u'\n'))))
         return at + 1;
-    return characters.following(at);
+    if (!characters)
+        characters.emplace(text);
+    return characters->following(at);
 }
 
 icu::UnicodeString capitalizeSentences(const icu::UnicodeString& text)
 {
-    CharacterBoundaries characters(text);
+    std::optional<CharacterBoundaries> characters;
     icu::UnicodeString out;
     bool afterMark = false;
     for (int32_t start = 0; start < text.length();) {
