@@ -66,6 +66,7 @@ int main(int argc, char** argv)
     // The running instance now: a recording still on disk is one a killed run left.
     AudioRecorder::removeLeftoverRecordings();
     FreedMemory::returnLargeBlocksWhenFreed();
+    FreedMemory::paintWithOneHelperThread();
 
     // Every backend speaks X11 (XTest, XGrabKey, XInput2), so the clipboard must be the X11 one too,
     // also in a Wayland session (through XWayland).

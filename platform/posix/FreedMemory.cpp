@@ -12,10 +12,19 @@ void FreedMemory::returnLargeBlocksWhenFreed()
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 }
 
+void FreedMemory::paintWithOneHelperThread()
+{
+    // Qt's raster engine splits every fill of more than about a hundred spans (a scroll bar's groove, a
+    // 40 px symbol) across the global pool, one thread per core, and waits for them. Each thread that ran
+    // leaves glibc a heap of its own for the life of the process; for fills this small more threads are
+    // not faster.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
 void FreedMemory::returnToSystem()
 {
-    // Qt's raster engine hands the rows of a large fill to the global pool; its idle threads would keep
-    // their stacks and heaps for another 30 s. They end here unless one is busy (then nothing waits).
+    // The pool's idle painting thread would keep its stack for another 30 s. It ends here unless it is
+    // busy (then nothing waits).
     QThreadPool::globalInstance()->waitForDone(0);
     malloc_trim(0);
 }

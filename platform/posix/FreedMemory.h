@@ -9,6 +9,8 @@ public:
     // Once, before the first window: a large block (a window's backing store, a recording on its way to
     // the service) gets pages of its own that go back the moment it is freed.
     static void returnLargeBlocksWhenFreed();
+    // Once, before the first window.
+    static void paintWithOneHelperThread();
     // After a burst of work: what the heap holds free goes back.
     static void returnToSystem();
 };
