@@ -3,6 +3,7 @@
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
+#include <unicode/utf16.h>
 
 #include <algorithm>
 
@@ -96,9 +97,13 @@ int32_t characterLength(const icu::UnicodeString& text, int32_t start)
     const int32_t rest = text.length() - start;
     if (rest <= 0)
         return 0;
+    const char16_t* units = text.getBuffer() + start;
     for (int32_t window = 16;; window *= 2) {
-        const int32_t length = std::min(window, rest);
-        const int32_t end = CharacterBoundaries(text.getBuffer() + start, length).following(0);
+        int32_t length = std::min(window, rest);
+        // A look that ends inside a surrogate pair sees half a code point, and a false boundary before it.
+        if (length < rest && U16_IS_LEAD(units[length - 1]))
+            ++length;
+        const int32_t end = CharacterBoundaries(units, length).following(0);
         if (end < length || length == rest)
             return end;
     }

@@ -32,6 +32,8 @@ TEST(CharacterBoundaries, aCharacterIsWhatAReaderSeesAsOne)
         {"skinTone", utf8("👍🏽"), 1, 4},
         {"hangulJamo", utf8("\u1100\u1161\u11A8"), 1, 3},
         {"manyMarks", longMarks + u'b', 2, 41},
+        // 19 units: the first look ends inside the pair of the last boy
+        {"familyWithSkinTones", utf8("👨🏻‍👩🏻‍👧🏻‍👦🏻x"), 2, 19},
         {"empty", icu::UnicodeString(), 0, 0},
     };
     for (const Case& c : cases) {
