@@ -57,7 +57,8 @@ TEST(WavFileWriter, everyFrameWrittenInSmallPiecesIsInTheClosedFileInOrder)
 TEST(WavFileWriter, loudInputClipsAndTheHeaderCountsTheData)
 {
     TempDir dir;
-    for (const std::vector<float>& frames : {std::vector<float>{}, std::vector<float>{-3.0f, -1.0f, 0.0f, 0.5f, 1.0f, 7.0f}}) {
+    for (const std::vector<float>& frames :
+         {std::vector<float>{}, std::vector<float>{-3.0f, -1.0f, 0.0f, 0.5f, 1.0f, 7.0f}}) {
         SCOPED_TRACE(frames.size());
         const QString path = dir.filePath(QStringLiteral("loud%1.wav").arg(frames.size()));
         std::unique_ptr<WavFileWriter> file = WavFileWriter::create(path, nullptr);
@@ -92,7 +93,8 @@ TEST(WavFileWriter, anExistingFileOrALinkIsRefused)
     for (const QString& refused : {path, dir.filePath(QStringLiteral("link.wav"))}) {
         QString error;
         EXPECT_FALSE(WavFileWriter::create(refused, &error));
-        EXPECT_TRUE(error.startsWith(QStringLiteral("The recording file could not be created: "))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The recording file could not be created: ")))
+            << error.toStdString();
     }
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("elsewhere.wav"))));
     EXPECT_EQ(QFileInfo(path).size(), 0) << "the existing file is left as it was";
